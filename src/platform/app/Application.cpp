@@ -1,0 +1,81 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/Exception.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        handleException(std::current_exception());
+        return false;
+    }
+}
+
+QString Application::errorTitle()
+{
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (name.isEmpty())
+        name = QCoreApplication::applicationName();
+    if (name.isEmpty())
+        return name;
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+QString Application::messageOf(const std::exception &error)
+{
+    if (const auto *own = dynamic_cast<const Exception *>(&error))
+        return own->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+void Application::handleException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        handleException(e);
+    } catch (...) {
+        sink()(errorTitle(), QStringLiteral("Unknown error."));
+    }
+}
+
+void Application::handleException(const std::exception &error)
+{
+    sink()(errorTitle(), messageOf(error));
+}
+
+bool Application::guard(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (...) {
+        handleException(std::current_exception());
+        return false;
+    }
+}
+
+void Application::setErrorSink(ErrorSink newSink)
+{
+    sink() = std::move(newSink);
+}
+
+Application::ErrorSink &Application::sink()
+{
+    static ErrorSink current;
+    if (!current) {
+        current = [](const QString &title, const QString &message) {
+            QMessageBox::critical(QApplication::activeWindow(), title, message);
+        };
+    }
+    return current;
+}

@@ -1,0 +1,7 @@
+#include "platform/app/Exception.h"
+
+Exception::Exception(const QString &message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+{
+}

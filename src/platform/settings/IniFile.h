@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/app/Exception.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Errors the settings file reports as its own kind.
+PENWICK_DECLARE_EXCEPTION(EIniFileError, Exception)
+
+// The program's settings file: an INI file held in memory and rewritten whole
+// after every value written.
+//
+// The file is read once, at the first read or write of any kind; a failed
+// reading is tried again at the next use. Section names and keys match without
+// regard to letter case, the first occurrence winning. Every write replaces
+// the file atomically (a new file beside it, then a rename), so the file on
+// disk is always either the old or the new whole. Lines end with CR LF, each
+// section is followed by one empty line, and the text is Windows-1252.
+class IniFile
+{
+public:
+    // An empty file name means the executable's path with its extension
+    // replaced by ".ini".
+    explicit IniFile(const QString &fileName = QString());
+
+    QString FileName() const { return m_fileName; }
+    static QString DefaultFileName();
+
+    int ReadInteger(const QString &section, const QString &key, int defaultValue);
+    void WriteInteger(const QString &section, const QString &key, int value);
+    bool ReadBool(const QString &section, const QString &key, bool defaultValue);
+    void WriteBool(const QString &section, const QString &key, bool value);
+    double ReadFloat(const QString &section, const QString &key, double defaultValue);
+    void WriteFloat(const QString &section, const QString &key, double value);
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue);
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    bool ValueExists(const QString &section, const QString &key);
+
+    // How many times the file has been written in this run.
+    int WriteCount() const { return m_writeCount; }
+
+    // Integer text rules shared with the settings stores: "0x" + hex, "$"/"x"/"X"
+    // + hex, or signed decimal, within 32 bits.
+    static bool TryParseInteger(const QString &text, int &value);
+    // Float text in the user's decimal separator (fixed at program start).
+    static bool TryParseFloat(const QString &text, double &value);
+    static QString FormatFloat(double value);
+    // The decimal separator the program uses for float settings.
+    static QChar DecimalSeparator();
+
+private:
+    struct Section
+    {
+        QString name;
+        QStringList lines;
+    };
+
+    void ensureLoaded();
+    Section *findSection(const QString &name);
+    static int findKeyLine(const Section &section, const QString &key);
+    void writeFile();
+
+    QString m_fileName;
+    bool m_loaded = false;
+    int m_writeCount = 0;
+    std::vector<Section> m_sections;
+};

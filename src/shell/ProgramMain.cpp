@@ -1,0 +1,69 @@
+#include "shell/ProgramMain.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Exception.h"
+#include "shell/ApplicationInfo.h"
+#include "shell/TdmPenwick.h"
+#include "shell/TfmMain.h"
+
+#include <QMessageBox>
+#include <memory>
+
+namespace {
+
+// The last-chance box for a failure that leaves start-up: it names the
+// error's kind and gives its message.
+void ShowApplicationError(std::exception_ptr error)
+{
+    QString kind = QStringLiteral("Exception");
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception &e) {
+        kind = e.className();
+        message = e.message();
+    } catch (const std::exception &e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error.");
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                    QStringLiteral("Exception %1 in module %2.\n%3")
+                        .arg(kind, QCoreApplication::applicationName(), message),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+int ProgramMain(int argc, char **argv)
+{
+    TAppInfo::Initialize();
+
+    Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(true);
+
+    std::unique_ptr<TdmPenwick> dataModule;
+    try {
+        dataModule = std::make_unique<TdmPenwick>();
+    } catch (...) {
+        ShowApplicationError(std::current_exception());
+        return 1;
+    }
+    dmPenwick = dataModule.get();
+    Application::guard([&] { dataModule->DataModuleCreate(); });
+
+    auto mainWindow = std::make_unique<TfmMain>(*dataModule);
+    fmMain = mainWindow.get();
+
+    mainWindow->ShowMainWindow();
+    const int result = app.exec();
+
+    // Destruction in reverse order of creation; nothing writes settings here.
+    fmMain = nullptr;
+    mainWindow.reset();
+    Application::guard([&] { dataModule->DataModuleDestroy(); });
+    dmPenwick = nullptr;
+    dataModule.reset();
+    return result;
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds Penwick, makes the demo content when no
+# installation is present, and starts the program.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/tools/install-deps.sh"
+build="$here/build"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j"$(nproc)" --target penwick penwick-content
+
+# The common application-data folder: /var/lib unless PENWICK_COMMON_APPDATA says otherwise.
+export PENWICK_COMMON_APPDATA="${PENWICK_COMMON_APPDATA:-$here/build/demo-data}"
+if [[ ! -d "$PENWICK_COMMON_APPDATA/Penwick" ]]; then
+  mkdir -p "$PENWICK_COMMON_APPDATA"
+  "$build/tools/contentbuilder/penwick-content" --demo "$PENWICK_COMMON_APPDATA/Penwick"
+fi
+exec "$build/penwick"
