@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev
   libmpv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox xdotool x11-utils
+  xvfb xauth openbox xdotool wmctrl x11-utils
   fonts-wine fonts-liberation
   ffmpeg
   imagemagick poppler-utils

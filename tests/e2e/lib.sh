@@ -1,0 +1,49 @@
+# Shared helpers of the end-to-end scripts. Each script runs under its own
+# Xvfb display with openbox as the window manager.
+
+# Re-executes the calling script under xvfb-run unless a display is set up.
+e2e_under_xvfb() {
+  if [[ -z "${PENWICK_E2E_DISPLAY:-}" ]]; then
+    export PENWICK_E2E_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  fi
+  openbox >/dev/null 2>&1 &
+  E2E_WM_PID=$!
+  sleep 0.5
+}
+
+# Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
+e2e_wait_window() {
+  local pattern=$1 limit=${2:-20} id
+  for ((i = 0; i < limit * 10; i++)); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $2 seconds for process $1 to end; sets E2E_EXIT to its code.
+e2e_wait_exit() {
+  local pid=$1 limit=${2:-20}
+  for ((i = 0; i < limit * 10; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      E2E_EXIT=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  E2E_EXIT=137
+  return 1
+}
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}

@@ -1,0 +1,59 @@
+#include "platform/app/Application.h"
+#include "platform/app/Exception.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+PENWICK_DECLARE_EXCEPTION(ETestError, Exception)
+
+class RecordingSink : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Application::setErrorSink([this](const QString &title, const QString &message) {
+            titles << title;
+            messages << message;
+        });
+    }
+    void TearDown() override { Application::setErrorSink({}); }
+
+    QStringList titles;
+    QStringList messages;
+};
+
+TEST_F(RecordingSink, GuardShowsTheMessageOnceAndReportsFailure)
+{
+    EXPECT_FALSE(Application::guard([] { throw ETestError("Disk is full."); }));
+    EXPECT_TRUE(Application::guard([] {}));
+    EXPECT_EQ(messages, QStringList{"Disk is full."});
+    EXPECT_EQ(titles.size(), 1);
+}
+
+TEST_F(RecordingSink, ForeignExceptionsShowTheirText)
+{
+    Application::guard([] { throw std::runtime_error("bad thing"); });
+    Application::guard([] { throw 42; });
+    EXPECT_EQ(messages, (QStringList{"bad thing", "Unknown error."}));
+}
+
+TEST(ExceptionKind, NamesItsClass)
+{
+    ETestError error("x");
+    const Exception &base = error;
+    EXPECT_EQ(base.className(), "ETestError");
+    EXPECT_EQ(base.message(), "x");
+}
+
+TEST(ErrorTitle, IsTheProgramNameCapitalised)
+{
+    const QString title = Application::errorTitle();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(title, title.left(1).toUpper() + title.mid(1).toLower());
+}
+
+} // namespace
