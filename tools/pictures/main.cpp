@@ -1,0 +1,78 @@
+// draw-pictures: paints the program's pictures and writes them as PNG files.
+// Usage: draw-pictures <folder>   (the repository's forms/pictures)
+
+#include "ArtKit.h"
+#include "IconArt.h"
+#include "SceneArt.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+// Icons come at their list size and at twice that; Qt picks the "@2x" file
+// on screens with a device pixel ratio of 2.
+bool writeIcon(
+    const QString &folder, const QString &list, int index, IconArt::Drawer draw, bool disabled)
+{
+    const QString stem = QStringLiteral("%1/%2").arg(list).arg(index, 2, 10, QLatin1Char('0'));
+    bool ok = true;
+    for (const int scale : { 1, 2 }) {
+        QImage image = ArtKit::render(QSize(16, 16), scale, draw);
+        if (disabled)
+            image = ArtKit::disabledFrom(image);
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
+        ok = ArtKit::save(image, folder, stem + suffix + QStringLiteral(".png")) && ok;
+    }
+    return ok;
+}
+
+template <typename Draw>
+bool writeScene(
+    const QString &folder, const QString &name, int width, int height, Draw draw, bool opaque)
+{
+    QImage image = ArtKit::render(QSize(width, height), 1, draw);
+    if (opaque)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return ArtKit::save(image, folder, name);
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: draw-pictures <folder>\n";
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+
+    bool ok = true;
+    const auto main = IconArt::mainList();
+    for (std::size_t i = 0; i < main.size(); ++i)
+        ok = writeIcon(folder, QStringLiteral("imlMain"), int(i), main[i], false) && ok;
+    const auto calculator = IconArt::calculatorList();
+    for (std::size_t i = 0; i < calculator.size(); ++i)
+        ok = writeIcon(folder, QStringLiteral("ImageList1"), int(i), calculator[i].draw,
+                 calculator[i].disabled)
+            && ok;
+
+    using namespace SceneArt;
+    ok = writeScene(
+             folder, QStringLiteral("splash.png"), SplashWidth, SplashHeight, drawSplash, true)
+        && ok;
+    ok = writeScene(folder, QStringLiteral("logo.png"), LogoWidth, LogoHeight, drawLogo, false)
+        && ok;
+    ok = writeScene(folder, QStringLiteral("penwick.png"), IconSize, IconSize, drawAppIcon, false)
+        && ok;
+
+    if (!ok) {
+        err << "draw-pictures: could not write every picture into " << folder << "\n";
+        return 1;
+    }
+    return 0;
+}
