@@ -27,6 +27,9 @@ public:
 
     QString FileName() const { return m_fileName; }
     static QString DefaultFileName();
+    // `fileName` with the extension of its last path component replaced by
+    // `extension` (appended when it has none).
+    static QString ChangeFileExt(const QString &fileName, const QString &extension);
 
     int ReadInteger(const QString &section, const QString &key, int defaultValue);
     void WriteInteger(const QString &section, const QString &key, int value);
@@ -49,6 +52,8 @@ public:
     static QString FormatFloat(double value);
     // The decimal separator the program uses for float settings.
     static QChar DecimalSeparator();
+    // Replaces the separator taken from the user's locale (tests only).
+    static void SetDecimalSeparator(QChar separator);
 
 private:
     struct Section
@@ -60,6 +65,8 @@ private:
     void ensureLoaded();
     Section *findSection(const QString &name);
     static int findKeyLine(const Section &section, const QString &key);
+    void load();
+    void setValue(const QString &section, const QString &key, const QString &text);
     void writeFile();
 
     QString m_fileName;

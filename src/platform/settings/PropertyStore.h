@@ -38,11 +38,11 @@ public:
     QString Section() const { return m_section; }
 
     void AddInteger(const QString &component, const QString &property, std::function<int()> get,
-                    std::function<void(int)> set);
+        std::function<void(int)> set);
     void AddBool(const QString &component, const QString &property, std::function<bool()> get,
-                 std::function<void(bool)> set);
+        std::function<void(bool)> set);
     void AddFloat(const QString &component, const QString &property, std::function<double()> get,
-                  std::function<void(double)> set);
+        std::function<void(double)> set);
 
     const std::vector<Item> &Items() const { return m_items; }
 
