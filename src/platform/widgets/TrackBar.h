@@ -64,6 +64,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The thumb's box: its centre column is TickX(Position).
+    QRect thumbRect() const;
+    void paintThumb(QPainter &canvas) const;
+
     int m_position = 0;
     int m_min = 0;
     int m_max = 10;
