@@ -1,0 +1,180 @@
+#include "platform/app/Application.h"
+#include "platform/settings/FormState.h"
+#include "platform/settings/IniFile.h"
+#include "test_settings_support.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString MainForm = QStringLiteral("MainForm");
+const QRect Designed(30, 40, 320, 200);
+
+std::string str(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// Records what reaches the application-level handler during a test.
+class ErrorRecorder
+{
+public:
+    ErrorRecorder()
+    {
+        Application::setErrorSink(
+            [this](const QString &, const QString &message) { messages.append(message); });
+    }
+    ~ErrorRecorder() { Application::setErrorSink({}); }
+
+    QStringList messages;
+};
+
+} // namespace
+
+TEST(FormState, CreateCheckKeepsTheDesignedPositionOnlyAfterASave)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray file;
+        bool placed;
+    };
+    const Case cases[] = {
+        { "lower-case section and key", "[mainform]\r\nsaved=1\r\n", true },
+        { "not saved", "[MainForm]\r\nSaved=0\r\n", false },
+        { "True is no integer", "[MainForm]\r\nSaved=True\r\n", false },
+        { "no file", QByteArray(), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFolder folder;
+        if (!c.file.isEmpty())
+            folder.write(c.file);
+        IniFile ini(folder.path());
+        QWidget window;
+        FormState state(&window, ini, MainForm);
+        state.SetDesignedPosition(64, 48);
+        state.CreateCheck();
+        EXPECT_EQ(window.testAttribute(Qt::WA_Moved), c.placed);
+        if (c.placed) {
+            EXPECT_EQ(window.pos(), QPoint(64, 48));
+        }
+    }
+}
+
+TEST(FormState, RestorePlacesTheNormalRectangle)
+{
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(QPoint(100, 50)));
+    struct Case
+    {
+        const char *name;
+        QByteArray values;
+        QRect expected;
+        bool maximized;
+    };
+    const Case cases[] = {
+        { "on a screen", "Left=100\r\nTop=50\r\nRight=500\r\nBottom=350\r\n",
+            QRect(100, 50, 400, 300), false },
+        { "lower-case keys", "left=100\r\ntop=50\r\nright=500\r\nbottom=350\r\n",
+            QRect(100, 50, 400, 300), false },
+        { "right of every screen", "Left=5000\r\nTop=4000\r\nRight=5400\r\nBottom=4300\r\n",
+            QRect(0, 0, 400, 300), false },
+        { "left of every screen", "Left=-900\r\nTop=10\r\nRight=-500\r\nBottom=310\r\n",
+            QRect(0, 0, 400, 300), false },
+        { "nothing stored", "", Designed, false },
+        { "corner only", "Left=60\r\nTop=70\r\n", QRect(60, 70, 320, 200), false },
+        { "edges crossed keep the current size", "Left=100\r\nTop=50\r\nRight=90\r\nBottom=50\r\n",
+            QRect(100, 50, 320, 200), false },
+        { "maximized", "Maximized=1\r\nLeft=100\r\nTop=50\r\nRight=500\r\nBottom=350\r\n",
+            QRect(100, 50, 400, 300), true },
+        { "True is no integer", "Maximized=True\r\n", Designed, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFolder folder;
+        folder.write("[MainForm]\r\n" + c.values);
+        IniFile ini(folder.path());
+        QWidget window;
+        window.setGeometry(Designed);
+        FormState state(&window, ini, MainForm);
+        state.RestoreState();
+        EXPECT_EQ(str(window.geometry()), str(c.expected));
+        EXPECT_EQ(window.windowState().testFlag(Qt::WindowMaximized), c.maximized);
+    }
+}
+
+TEST(FormState, SaveWritesTheKeysInOrderAndRoundTrips)
+{
+    SettingsFolder folder;
+    IniFile ini(folder.path());
+    {
+        QWidget window;
+        window.setGeometry(QRect(100, 50, 400, 300));
+        FormState(&window, ini, MainForm).SaveState();
+    }
+    EXPECT_EQ(folder.read().toStdString(),
+        "[MainForm]\r\nMaximized=0\r\nLeft=100\r\nTop=50\r\n"
+        "Right=500\r\nBottom=350\r\nSaved=1\r\n\r\n");
+    EXPECT_EQ(ini.WriteCount(), 6) << "each key is its own write";
+
+    IniFile reread(folder.path());
+    QWidget window;
+    window.setGeometry(Designed);
+    FormState(&window, reread, MainForm).RestoreState();
+    EXPECT_EQ(str(window.geometry()), str(QRect(100, 50, 400, 300)));
+}
+
+TEST(FormState, MaximizedWindowSavesItsNormalRectangle)
+{
+    SettingsFolder folder;
+    IniFile ini(folder.path());
+    QWidget window;
+    window.setGeometry(QRect(100, 50, 400, 300));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect normal = window.geometry();
+    window.showMaximized();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.isMaximized() && window.geometry() != normal; }));
+    FormState(&window, ini, MainForm).SaveState();
+
+    EXPECT_TRUE(ini.ReadBool(MainForm, QStringLiteral("Maximized"), false));
+    EXPECT_EQ(ini.ReadInteger(MainForm, QStringLiteral("Left"), -1), normal.left());
+    EXPECT_EQ(ini.ReadInteger(MainForm, QStringLiteral("Top"), -1), normal.top());
+    EXPECT_EQ(
+        ini.ReadInteger(MainForm, QStringLiteral("Right"), -1), normal.left() + normal.width());
+    EXPECT_EQ(
+        ini.ReadInteger(MainForm, QStringLiteral("Bottom"), -1), normal.top() + normal.height());
+}
+
+TEST(FormState, SettingsErrorsAreShownFileErrorsPropagate)
+{
+    {
+        SCOPED_TRACE("error of the settings file's own kind");
+        const ErrorRecorder errors;
+        SettingsFolder folder;
+        IniFile ini(folder.path());
+        QWidget window;
+        EXPECT_NO_THROW(FormState(&window, ini, QStringLiteral("Main\nForm")).SaveState());
+        EXPECT_EQ(errors.messages.size(), 1);
+        EXPECT_EQ(ini.WriteCount(), 0) << "the remaining writes are skipped";
+    }
+    {
+        SCOPED_TRACE("file system error");
+        const ErrorRecorder errors;
+        SettingsFolder folder;
+        IniFile ini(folder.path(QStringLiteral("missing/penwick.ini")));
+        QWidget window;
+        EXPECT_THROW(FormState(&window, ini, MainForm).SaveState(), EFileError);
+        EXPECT_TRUE(errors.messages.isEmpty());
+    }
+}
