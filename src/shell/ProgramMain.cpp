@@ -5,6 +5,7 @@
 #include "shell/ApplicationInfo.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfmMain.h"
+#include "shell/TfrmAbout.h"
 
 #include <QMessageBox>
 #include <memory>
@@ -28,9 +29,9 @@ void ShowApplicationError(std::exception_ptr error)
         message = QStringLiteral("Unknown error.");
     }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                    QStringLiteral("Exception %1 in module %2.\n%3")
-                        .arg(kind, QCoreApplication::applicationName(), message),
-                    QMessageBox::Ok);
+        QStringLiteral("Exception %1 in module %2.\n%3")
+            .arg(kind, QCoreApplication::applicationName(), message),
+        QMessageBox::Ok);
     box.exec();
 }
 
@@ -55,11 +56,15 @@ int ProgramMain(int argc, char **argv)
 
     auto mainWindow = std::make_unique<TfmMain>(*dataModule);
     fmMain = mainWindow.get();
+    auto aboutBox = std::make_unique<TfrmAbout>(mainWindow.get());
+    frmAbout = aboutBox.get();
 
     mainWindow->ShowMainWindow();
     const int result = app.exec();
 
     // Destruction in reverse order of creation; nothing writes settings here.
+    frmAbout = nullptr;
+    aboutBox.reset();
     fmMain = nullptr;
     mainWindow.reset();
     Application::guard([&] { dataModule->DataModuleDestroy(); });

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QFont>
+
+// The windows' designed font, Tahoma at a fixed pixel height (11 pixels is 8
+// points at 96 dots per inch), so layouts measured in pixels hold on any
+// screen. Where fontconfig does not list Tahoma, the copy shipped with Wine's
+// fonts is registered on first use.
+QFont DesignFont(int pixelSize = 11, bool bold = false);

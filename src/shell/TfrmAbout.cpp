@@ -1,0 +1,91 @@
+#include "shell/TfrmAbout.h"
+
+#include "platform/app/Application.h"
+#include "platform/widgets/UrlLabel.h"
+#include "shell/ApplicationInfo.h"
+#include "shell/DesignFont.h"
+#include "shell/WebPages.h"
+#include "ui_TfrmAbout.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+
+TfrmAbout *frmAbout = nullptr;
+
+namespace {
+const QColor LinkColor(68, 132, 178);
+} // namespace
+
+TfrmAbout::TfrmAbout(QWidget *mainWindow)
+    : QDialog(mainWindow,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , ui(std::make_unique<Ui::TfrmAbout>())
+{
+    ui->setupUi(this);
+    setFont(DesignFont());
+    setFixedSize(416, 378);
+
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    ui->RzPanel1->setPalette(white);
+
+    const QPixmap logo(QStringLiteral(":/pictures/logo.png"));
+    if (!logo.isNull()) {
+        ui->Image1->setPixmap(logo);
+        ui->Image1->resize(logo.size());
+    }
+
+    ui->txtCopyright->setFont(DesignFont(12));
+    ui->StaticText1->setFont(DesignFont(13, true));
+
+    RzURLLabel1 = ui->RzURLLabel1;
+    RzURLLabel2 = ui->RzURLLabel2;
+    RzURLLabel4 = ui->RzURLLabel4;
+    RzURLLabel1->setText(MakerWebHost);
+    RzURLLabel1->SetURL(MakerAddress(QStringLiteral("?pnk")));
+    RzURLLabel2->SetURL(MakerAddress(QStringLiteral("/marrowby-standard.asp?pnk")));
+    RzURLLabel4->SetURL(MakerAddress(QStringLiteral("/orvelline.asp?pnk")));
+    for (UrlLabel *link : { RzURLLabel1, RzURLLabel2, RzURLLabel4 }) {
+        QFont f = DesignFont(12);
+        f.setUnderline(true);
+        link->setFont(f);
+        link->SetFontColor(LinkColor);
+        link->adjustSize();
+    }
+    // The site's link keeps its bottom-left corner where the layout puts it.
+    RzURLLabel1->move(RzURLLabel1->x(), 347);
+
+    connect(ui->RzButton1, &QPushButton::clicked, this,
+        [this] { Application::guard([this] { RzButton1Click(); }); });
+}
+
+TfrmAbout::~TfrmAbout() = default;
+
+void TfrmAbout::showEvent(QShowEvent *event)
+{
+    Application::guard([this] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+void TfrmAbout::FormShow()
+{
+    // The main window's outer corner with client sizes: the box sits a little
+    // up and left of the true centre, by half the frames' difference.
+    if (QWidget *main = parentWidget()) {
+        // The client area of a main window lies below its menu bar.
+        int mainClientHeight = main->height();
+        if (auto *window = qobject_cast<QMainWindow *>(main); window && window->menuWidget())
+            mainClientHeight -= window->menuWidget()->sizeHint().height();
+        const int dx = HalfDifference(main->width(), width());
+        const int dy = HalfDifference(mainClientHeight, height());
+        move(main->x() + dx, main->y() + dy);
+    }
+    ui->txtCopyright->resize(width(), ui->txtCopyright->height());
+    ui->txtCopyright->setText(TAppInfo::Copyright());
+}
+
+void TfrmAbout::RzButton1Click()
+{
+    reject();
+}
