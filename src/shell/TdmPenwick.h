@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/db/Database.h"
+#include "platform/db/Engine.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
 #include "platform/settings/IniFile.h"
 
 #include <QObject>
@@ -10,7 +14,9 @@
 //
 // Constructing it loads its components and starts the database engine; a
 // failure there is not caught and ends start-up. DataModuleCreate connects the
-// session; DataModuleDestroy stops the engine.
+// session; DataModuleDestroy stops the engine. The passwords are not part of
+// the program: the session reads them from the installation's key file each
+// time it connects.
 class TdmPenwick : public QObject
 {
     Q_OBJECT
@@ -20,10 +26,19 @@ public:
     explicit TdmPenwick(const QString &settingsFileName = QString(), QObject *parent = nullptr);
     ~TdmPenwick() override;
 
+    void PenwickEngineBeforeStart(Engine &Sender);
+    void PenwickSessionBeforeConnect(Session &Sender);
     void DataModuleCreate();
     void DataModuleDestroy();
 
+    Engine PenwickEngine;
+    Session PenwickSession;
+    Database PenwickDatabase;
+    Query PenwickQuery;
     IniFile RzRegIniFile1;
+
+private:
+    void loadComponents();
 };
 
 // The single instance, alive from the start of ProgramMain to its end.

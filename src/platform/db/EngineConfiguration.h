@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+// The engine's configuration file: the signature it was made with, a keyed
+// check of the encryption password, the users with salted password hashes and
+// the catalog of databases (name to folder, relative to the configuration
+// folder). Stored as an INI text; it holds no password in clear.
+class EngineConfiguration
+{
+public:
+    struct User
+    {
+        QByteArray Salt;
+        int Iterations = 0;
+        QByteArray Hash;
+    };
+
+    QString Signature;
+    QByteArray EncryptionCheck;
+
+    // Raises EDatabaseError when the file is missing, unreadable or damaged.
+    static EngineConfiguration Read(const QString &fileName);
+    void Write(const QString &fileName) const;
+
+    // The check stored for an encryption password under a signature.
+    static QByteArray EncryptionCheckFor(
+        const QString &encryptionPassword, const QString &signature);
+
+    void AddUser(const QString &name, const QString &password);
+    bool CheckLogin(const QString &name, const QString &password) const;
+
+    void AddDatabase(const QString &name, const QString &folder);
+    // The database's folder relative to the configuration folder, or an empty
+    // text when the catalog has no such database.
+    QString DatabaseFolder(const QString &name) const;
+
+private:
+    QMap<QString, User> m_users; // by lower-case name
+    QMap<QString, QString> m_databases; // by lower-case name
+};
