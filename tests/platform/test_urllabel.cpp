@@ -1,0 +1,78 @@
+#include "platform/shell/UrlOpener.h"
+#include "platform/widgets/UrlLabel.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A URL label whose clicks go to a recording opener that succeeds or fails
+// as the test says.
+class UrlLabelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UrlOpener::SetHandler([this](const QUrl &url) {
+            opened.append(url.toString());
+            return succeed;
+        });
+        label.setText("Caption");
+        label.SetFontColor(QColor(68, 132, 178));
+        label.adjustSize();
+        label.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+    }
+    void TearDown() override { UrlOpener::SetHandler(nullptr); }
+
+    void click() { QTest::mouseClick(&label, Qt::LeftButton, {}, label.rect().center()); }
+    QColor textColor() const { return label.palette().color(QPalette::WindowText); }
+
+    UrlLabel label;
+    QStringList opened;
+    bool succeed = true;
+};
+
+TEST_F(UrlLabelTest, TurnsToTheVisitedColourOnlyAfterASuccessfulOpen)
+{
+    label.SetURL("http://www.penwick.example?pnk");
+    succeed = false;
+    click();
+    EXPECT_EQ(opened, QStringList { "http://www.penwick.example?pnk" });
+    EXPECT_FALSE(label.Visited());
+    EXPECT_EQ(textColor(), QColor(68, 132, 178));
+
+    succeed = true;
+    click();
+    EXPECT_TRUE(label.Visited());
+    EXPECT_EQ(textColor(), label.VisitedColor());
+
+    // Visited stays, even after a later failure.
+    succeed = false;
+    click();
+    EXPECT_TRUE(label.Visited());
+}
+
+TEST_F(UrlLabelTest, ABlankAddressOpensTheCaption)
+{
+    label.SetURL("   ");
+    click();
+    EXPECT_EQ(opened, QStringList { "Caption" });
+}
+
+TEST_F(UrlLabelTest, KeepsItsUnderlineWhenTheFontIsReplaced)
+{
+    QFont plain("Tahoma");
+    plain.setPixelSize(12);
+    label.setFont(plain);
+    EXPECT_TRUE(label.font().underline());
+}
+
+TEST_F(UrlLabelTest, APressThatLeavesTheLabelOpensNothing)
+{
+    QTest::mousePress(&label, Qt::LeftButton, {}, label.rect().center());
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+} // namespace
