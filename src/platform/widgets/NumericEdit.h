@@ -40,7 +40,10 @@ public:
     void SetFocusAfterPopup(QWidget *widget) { m_focusAfterPopup = widget; }
 
     // Opens the pop-up calculator below the edit (or above it when there is
-    // no room below), within the screen's work area.
+    // no room below), within the screen's work area, and returns when it has
+    // closed: with its result set through SetValue, or without a change. The
+    // focus then goes to the SetFocusAfterPopup widget. A left or right press
+    // on the edit raises OnEnter and then opens it.
     void ShowCalculator();
     CalculatorPopup *Popup() const { return m_popup; }
 
@@ -48,13 +51,19 @@ public:
     std::function<void()> OnEnter;
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void popupAccepted(long double value);
+    // The value the text shows for `value`: rounded to the shown decimals.
+    long double shownValue(long double value) const;
+    // Entering by a click: OnEnter, then the calculator.
+    void enter();
+    void moveFocusAfterPopup();
 
     long double m_value = 0;
     long double m_min = 0;
@@ -63,4 +72,6 @@ private:
     int m_decimals = 0;
     QWidget *m_focusAfterPopup = nullptr;
     CalculatorPopup *m_popup = nullptr;
+    bool m_popupOpen = false;
+    int m_popupRuns = 0;
 };
