@@ -321,6 +321,18 @@ TEST_F(NumericEditPopupFixture, LeftOrRightPressEntersThenOpensWithoutAMenu)
     EXPECT_TRUE(log.empty()) << "the menu event itself opens nothing";
 }
 
+TEST_F(NumericEditPopupFixture, EnterHandlerThatOpensTheCalculatorOpensItOnce)
+{
+    edit->OnEnter = [this] {
+        log.push_back("enter");
+        edit->ShowCalculator();
+    };
+    WhenOpen([](CalculatorPopup &popup) { QTest::keyClick(&popup, Qt::Key_Escape); });
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    EXPECT_EQ(log, std::vector<std::string>({ "enter", "open 2100" }));
+    EXPECT_FALSE(edit->Popup()->isVisible());
+}
+
 TEST_F(NumericEditPopupFixture, IsNoTabStopAndTakesNoTyping)
 {
     EXPECT_EQ(edit->focusPolicy(), Qt::ClickFocus);
