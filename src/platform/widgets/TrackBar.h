@@ -4,7 +4,6 @@
 #include <functional>
 
 class QPainter;
-class QTimer;
 
 // A horizontal, owner-drawn track bar.
 //
