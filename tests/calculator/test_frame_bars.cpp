@@ -1,0 +1,275 @@
+#include "test_frame_support.h"
+
+#include "calculator/Amortization.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QPaintEngine>
+#include <QTest>
+
+namespace {
+
+TrackBar *barOf(TfmeMinimumPayment &frame, int input)
+{
+    TrackBar *bars[] = { frame.trkBalance, frame.trkAPR, frame.trkMinPmtPct };
+    return bars[input];
+}
+
+NumericEdit *editOf(TfmeMinimumPayment &frame, int input)
+{
+    NumericEdit *edits[] = { frame.edtBalance, frame.edtAPR, frame.edtMinPmtPct };
+    return edits[input];
+}
+
+QStringList scheduleSummary(const TfmeMinimumPayment &frame)
+{
+    ScheduleInputs in;
+    in.Balance = frame.edtBalance->Value();
+    in.APR = frame.edtAPR->Value();
+    in.MinPmtPct = frame.edtMinPmtPct->Value();
+    const Schedule s = BuildSchedule(in);
+    return { FormatNumber(s.MonthlyPayment, 2), FormatNumber(s.TotalInterest, 2),
+        FormatNumber(in.Balance + s.TotalInterest, 2), FormatNumber(s.Months, 0),
+        PayoffText(s.Months) };
+}
+
+struct KeyCase
+{
+    const char *name;
+    int input;
+    Qt::Key key;
+    int position;
+    const char *shown;
+};
+
+class BarKeys : public FrameFixture, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(BarKeys, PressBlanksTheResultsAndReleaseRecomputesOnce)
+{
+    const KeyCase &c = GetParam();
+    create();
+    runs = 0;
+    TrackBar *bar = barOf(*frame, c.input);
+
+    QTest::keyPress(bar, c.key);
+    EXPECT_EQ(summary(), QStringList({ "", "", "", "", "" }));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(bar->Position(), c.position);
+    EXPECT_EQ(editOf(*frame, c.input)->text(), c.shown);
+
+    QTest::keyRelease(bar, c.key);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(summary(), scheduleSummary(*frame));
+    EXPECT_EQ(rows(), scheduleSummary(*frame)[3].remove(',').toInt());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+const KeyCase kKeyCases[] = {
+    { "BalanceRight", 0, Qt::Key_Right, 22, "2,200" },
+    { "BalanceLeft", 0, Qt::Key_Left, 20, "2,000" },
+    { "BalancePageUp", 0, Qt::Key_PageUp, 31, "3,100" },
+    { "BalancePageDown", 0, Qt::Key_PageDown, 11, "1,100" },
+    { "BalanceEnd", 0, Qt::Key_End, 500, "50,000" },
+    { "AprRight", 1, Qt::Key_Right, 1791, "17.91" },
+    { "AprPageDown", 1, Qt::Key_PageDown, 1690, "16.90" },
+    { "AprHome", 1, Qt::Key_Home, 0, "0.00" },
+    { "PercentUp", 2, Qt::Key_Up, 26, "2.6" },
+    { "PercentEndStopsAtTwelve", 2, Qt::Key_End, 120, "12.0" },
+    { "ShiftAloneMovesNothing", 0, Qt::Key_Shift, 21, "2,100" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Frame, BarKeys, ::testing::ValuesIn(kKeyCases), CaseName());
+
+using Bars = FrameFixture;
+
+TEST_F(Bars, HeldKeyFollowsEveryRepeatAndRecomputesOnceAtTheRelease)
+{
+    create();
+    runs = 0;
+    auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(frame->trkAPR, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 3; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+        EXPECT_TRUE(frame->txtMinPmtValue->text().isEmpty());
+    }
+    EXPECT_EQ(frame->edtAPR->text(), "17.94");
+    EXPECT_EQ(runs, 0);
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(summary(), scheduleSummary(*frame));
+}
+
+TEST_F(Bars, PercentBarBelowTheFloorIsReportedAtTheRelease)
+{
+    create();
+    runs = 0;
+    QTest::keyPress(frame->trkMinPmtPct, Qt::Key_Home);
+    EXPECT_EQ(frame->edtMinPmtPct->text(), "0.0");
+    EXPECT_TRUE(messages.isEmpty());
+    QTest::keyRelease(frame->trkMinPmtPct, Qt::Key_Home);
+    EXPECT_EQ(messages, QStringList({ rangeMessage("The Minimum Payment Percent is too low") }));
+    EXPECT_EQ(frame->edtMinPmtPct->text(), "1.7");
+    EXPECT_EQ(frame->trkMinPmtPct->Position(), 17);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(rows(), 563);
+}
+
+TEST_F(Bars, PageDownAtTheStartStillBlanksAndRecomputes)
+{
+    create();
+    frame->trkBalance->SetPosition(0);
+    runs = 0;
+    QTest::keyPress(frame->trkBalance, Qt::Key_PageDown);
+    EXPECT_TRUE(frame->txtPayoffLength->text().isEmpty());
+    QTest::keyRelease(frame->trkBalance, Qt::Key_PageDown);
+    EXPECT_EQ(frame->trkBalance->Position(), 0);
+    EXPECT_EQ(frame->edtBalance->text(), "0");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(frame->txtPayoffLength->text(), "0 Mos");
+}
+
+TEST_F(Bars, MousePressOnTheChannelMovesTheThumbAndReleaseRecomputes)
+{
+    create();
+    runs = 0;
+    TrackBar *bar = frame->trkBalance;
+    const QPoint at(bar->TickX(250), bar->TrackOffset() + 4);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    EXPECT_EQ(bar->Position(), 250);
+    EXPECT_EQ(frame->edtBalance->text(), "25,000");
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(runs, 0);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(summary(), scheduleSummary(*frame));
+}
+
+TEST_F(Bars, RightClickRecomputesWithoutMoving)
+{
+    create();
+    runs = 0;
+    TrackBar *bar = frame->trkAPR;
+    QTest::mouseClick(bar, Qt::RightButton, {}, QPoint(bar->TickX(3000), bar->TrackOffset() + 4));
+    EXPECT_EQ(bar->Position(), 1790);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(rows(), 185);
+}
+
+// Records the texts painted on it and nothing else.
+class TextRecorder : public QPaintEngine
+{
+public:
+    TextRecorder()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override { }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override { }
+    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+
+    QStringList texts;
+};
+
+class TextDevice : public QPaintDevice
+{
+public:
+    explicit TextDevice(QSize size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+    mutable TextRecorder engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize m_size;
+};
+
+struct TickCase
+{
+    const char *name;
+    int input;
+    QStringList labels;
+};
+
+class TickLabels : public FrameFixture, public ::testing::WithParamInterface<TickCase>
+{
+};
+
+TEST_P(TickLabels, AreExactlyTheTable)
+{
+    const TickCase &c = GetParam();
+    create();
+    TrackBar *bar = barOf(*frame, c.input);
+    TextDevice device(bar->size());
+    bar->render(&device);
+    EXPECT_EQ(device.engine.texts, c.labels);
+}
+
+const TickCase kTickCases[] = {
+    { "Balance", 0, { "0k", "5k", "10k", "15k", "20k", "25k", "30k", "35k", "40k", "45k", "50k" } },
+    { "Apr", 1, { "0%", "4%", "8%", "12%", "16%", "20%", "24%", "28%", "32%", "36%" } },
+    { "Percent", 2, { "0%", "2%", "4%", "6%", "8%", "10%", "12%" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Frame, TickLabels, ::testing::ValuesIn(kTickCases), CaseName());
+
+TEST_F(Bars, ChannelIsASunkenFrameFilledMoneyGreen)
+{
+    create();
+    for (TrackBar *bar : { frame->trkBalance, frame->trkAPR, frame->trkMinPmtPct }) {
+        QImage image(bar->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        bar->render(&image);
+        const QRect channel = bar->ChannelRect();
+        const QRgb shadow = bar->palette().color(QPalette::Dark).rgb();
+        const QRgb light = bar->palette().color(QPalette::Light).rgb();
+        // Away from the thumb, which is drawn over the channel.
+        const int x = bar->TickX(bar->Position()) > bar->width() / 2 ? channel.left() + 20
+                                                                     : channel.right() - 20;
+        EXPECT_EQ(image.pixel(x, channel.center().y()), qRgb(192, 220, 192));
+        EXPECT_EQ(image.pixel(channel.left(), channel.center().y()), shadow);
+        EXPECT_EQ(image.pixel(x, channel.top()), shadow);
+        EXPECT_EQ(image.pixel(channel.right(), channel.top()), light);
+        EXPECT_EQ(image.pixel(channel.left(), channel.bottom()), light);
+        EXPECT_EQ(image.pixel(x, channel.bottom()), light);
+    }
+}
+
+} // namespace
