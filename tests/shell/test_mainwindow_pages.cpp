@@ -1,0 +1,224 @@
+#include "test_mainwindow_support.h"
+
+#include <QToolButton>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// The work-area rules: which page each command leaves active, what is stopped
+// or saved on the way out, and what the chapter-title pane shows last.
+class MainWindowPages : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        useFakeChapters();
+        create();
+        window->ShowMainWindow();
+        // Writes counted at each change of page, to see a save land before it.
+        QObject::connect(window->pgcWorkSpace, &QStackedWidget::currentChanged,
+            [this] { writesAtChange.push_back(writes()); });
+    }
+
+    void choose(QAction *action) { action->trigger(); }
+
+    std::vector<int> writesAtChange;
+};
+
+TEST_F(MainWindowPages, TheCalculatorSectionIsSavedExactlyWhenItsPageIsLeft)
+{
+    const int start = writes();
+    choose(window->actMinPmtCalc);
+    choose(window->actMinPmtCalc);
+    EXPECT_EQ(page(), "tabCalculators");
+    EXPECT_EQ(pane(), "Minimum Payment Calculator");
+    EXPECT_EQ(writes(), start) << "choosing the calculator again stops and saves nothing";
+
+    choose(window->actChapter[2]);
+    EXPECT_EQ(writes(), start + 12);
+    EXPECT_EQ(writesAtChange, (std::vector<int> { start, start + 12 }))
+        << "the save comes before the chapter page shows";
+    EXPECT_TRUE(settingsText().contains("[MinimumPaymentCalculator]"));
+
+    choose(window->actChapter[4]);
+    choose(window->actChapter[4]);
+    EXPECT_EQ(writes(), start + 12);
+    EXPECT_EQ(pane(), "Chapter 5");
+
+    choose(window->actMinPmtCalc);
+    EXPECT_EQ(log,
+        (Log { "init loop=on @tabCalculators", "play 3 @tabChapters", "play 5 @tabChapters",
+            "play 5 @tabChapters", "clear @tabChapters", "stop @tabChapters" }));
+    EXPECT_EQ(pane(), "Minimum Payment Calculator");
+    EXPECT_EQ(writes(), start + 12);
+    EXPECT_EQ(framesMade, 1);
+}
+
+TEST_F(MainWindowPages, LeavingTheChapterPageEmptiesThePane)
+{
+    choose(window->actChapter[0]);
+    ASSERT_EQ(pane(), "Chapter 1");
+    window->SetActivePage(window->tabCalculators);
+    EXPECT_EQ(pane(), "");
+    EXPECT_EQ(log.back(), "stop @tabChapters");
+}
+
+struct SplashCase
+{
+    const char *name;
+    QAction *TfmMain::*command; // nullptr: start on the splash page
+    int chapter;
+    int savedWrites;
+    Log log;
+};
+
+class MainWindowSplash : public MainWindowPages, public ::testing::WithParamInterface<SplashCase>
+{
+};
+
+TEST_P(MainWindowSplash, ShowsTheSplashPageAndTheAppName)
+{
+    const SplashCase &c = GetParam();
+    if (c.command)
+        choose((*window).*c.command);
+    if (c.chapter)
+        choose(window->actChapter[c.chapter - 1]);
+    const int before = writes();
+    log.clear();
+
+    window->SetSplashScreen();
+
+    EXPECT_EQ(page(), "tabSplashScreen");
+    EXPECT_EQ(pane(), "Penwick");
+    EXPECT_EQ(writes() - before, c.savedWrites);
+    EXPECT_EQ(log, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEachPage, MainWindowSplash,
+    ::testing::Values(SplashCase { "Splash", nullptr, 0, 0, {} },
+        SplashCase { "Chapters", nullptr, 2, 0, { "stop @tabChapters" } },
+        SplashCase { "Calculator", &TfmMain::actMinPmtCalc, 0, 12, {} }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct WebCase
+{
+    const char *name;
+    QAction *TfmMain::*command;
+    const char *address;
+    const char *page;
+    const char *pane;
+    Log log;
+};
+
+class MainWindowWebPages : public MainWindowPages, public ::testing::WithParamInterface<WebCase>
+{
+};
+
+// Starts from a playing chapter, where the difference between the commands shows.
+TEST_P(MainWindowWebPages, OpensItsAddressAndKeepsOrLeavesThePage)
+{
+    const WebCase &c = GetParam();
+    choose(window->actChapter[3]);
+    log.clear();
+
+    choose((*window).*c.command);
+
+    EXPECT_EQ(urls, QStringList { c.address });
+    EXPECT_EQ(page(), c.page);
+    EXPECT_EQ(pane(), c.pane);
+    EXPECT_EQ(log, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MainWindowWebPages,
+    ::testing::Values(
+        WebCase { "AboutUs", &TfmMain::AboutUs1, "http://www.penwick.example/about-us.asp?pnk",
+            "tabChapters", "Chapter 4", {} },
+        WebCase { "CreditScore", &TfmMain::actFreeCreditScoreCalculator,
+            "http://www.penwick.example/credit-score-calculator.asp", "tabSplashScreen", "Penwick",
+            { "stop @tabChapters" } },
+        WebCase { "DebtSoftware", &TfmMain::actDebtReductionSoftware,
+            "http://www.penwick.example/marrowby-standard.asp", "tabSplashScreen", "Penwick",
+            { "stop @tabChapters" } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowPages, AFailingBrowserShowsNothingAndTheNextCommandWorks)
+{
+    UrlOpener::SetHandler([this](const QUrl &url) {
+        urls << url.toString();
+        return false;
+    });
+    choose(window->AboutUs1);
+    choose(window->actFreeCreditScoreCalculator);
+    EXPECT_EQ(urls.size(), 2);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindowPages, TheBudgetCommandStopsThePlayerAndShowsTheSplashPage)
+{
+    choose(window->actChapter[0]);
+    log.clear();
+    choose(window->act102070Budget);
+    EXPECT_EQ(page(), "tabSplashScreen");
+    EXPECT_EQ(pane(), "Penwick");
+    EXPECT_EQ(log, Log { "stop @tabChapters" });
+}
+
+TEST_F(MainWindowPages, ContinuousPlayBeforeAnyChapterMakesTheFrameWithoutShowingIt)
+{
+    choose(window->mnuLoopChapter);
+    EXPECT_FALSE(window->mnuLoopChapter->isChecked());
+    choose(window->mnuLoopChapter);
+    EXPECT_TRUE(window->mnuLoopChapter->isChecked());
+    EXPECT_EQ(page(), "tabSplashScreen");
+    EXPECT_EQ(framesMade, 1);
+    EXPECT_EQ(log,
+        (Log { "init loop=on @tabSplashScreen", "loop=off @tabSplashScreen",
+            "loop=on @tabSplashScreen" }))
+        << "the new frame reads the state from before the click";
+}
+
+TEST_F(MainWindowPages, TheCalculatorBeforeAnyChapterMakesNoChapterFrame)
+{
+    choose(window->actMinPmtCalc);
+    EXPECT_EQ(framesMade, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MainWindowPages, ToolButtonsShowDigitsWithTheFullTitleAsHint)
+{
+    for (int i = 0; i < 8; ++i) {
+        QToolButton *button = window->btnChapter[i];
+        EXPECT_EQ(button->text(), QString::number(i + 1));
+        EXPECT_EQ(button->toolTip(), window->actChapter[i]->text());
+        button->click();
+        EXPECT_EQ(log.back(), "play " + std::to_string(i + 1) + " @tabChapters");
+    }
+    EXPECT_EQ(window->actChapter[2]->text(), "3.  Minimum Payments vs Constant Payments");
+}
+
+TEST_F(MainWindowPages, NoItemHasAShortcutOrAnAcceleratorCharacter)
+{
+    for (QAction *action : window->findChildren<QAction *>()) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        EXPECT_TRUE(action->shortcuts().isEmpty());
+        QString text = action->text();
+        EXPECT_FALSE(text.remove(QStringLiteral("&&")).contains('&'));
+    }
+}
+
+// Without a chapter frame a chapter only shows its page.
+TEST_F(MainWindowTest, WithoutAChapterFrameAChapterOnlyShowsItsPage)
+{
+    create();
+    window->ShowMainWindow();
+    window->actChapter[0]->trigger();
+    EXPECT_EQ(window->ActivePage(), window->tabChapters);
+    EXPECT_EQ(window->FChaptersFrame, nullptr);
+    window->mnuLoopChapter->trigger();
+    EXPECT_FALSE(window->mnuLoopChapter->isChecked());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace
