@@ -67,7 +67,6 @@ void Query::bindParams(sqlite3_stmt *stmt)
                 found = &param;
         }
         if (!found) {
-            sqlite3_finalize(stmt);
             Close();
             throw EDatabaseError(
                 QStringLiteral("The query parameter \"%1\" has no value.").arg(name));
@@ -136,19 +135,25 @@ void Query::Open()
         columns[size_t(i)].index = i;
     }
 
-    const QString twin = addressedText(described, columns);
-    if (twin.isEmpty()) {
-        for (Column &column : columns)
-            column.byAddress = false;
-        m_stmt = described;
-        m_addressed = false;
-    } else {
+    const QByteArray twin = addressedText(described, columns).toUtf8();
+    sqlite3_stmt *running = nullptr;
+    // A table without rowid cannot be addressed: its twin fails to prepare
+    // and the statement runs as written.
+    if (!twin.isEmpty()
+        && sqlite3_prepare_v2(
+               m_database.Handle(), twin.constData(), int(twin.size()), &running, nullptr)
+            == SQLITE_OK) {
         sqlite3_finalize(described);
-        sqlite3_stmt *running = nullptr;
-        // A table without rowid cannot be addressed; it fails to prepare here.
-        prepare(twin.toUtf8(), &running);
         m_stmt = running;
         m_addressed = true;
+    } else {
+        sqlite3_finalize(running);
+        for (Column &column : columns) {
+            column.byAddress = false;
+            column.index = int(&column - columns.data());
+        }
+        m_stmt = described;
+        m_addressed = false;
     }
     bindParams(m_stmt);
     m_columns = std::move(columns);

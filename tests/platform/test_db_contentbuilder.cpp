@@ -1,0 +1,116 @@
+#include "test_db_support.h"
+
+#include <QRegularExpression>
+#include <unistd.h>
+
+namespace {
+
+struct BadInput
+{
+    const char *name;
+    // Spoils the input; may prepare the target folder.
+    void (*spoil)(TestInstallation &, QList<ContentBuilder::Chapter> &, QString &target);
+    const char *expected;
+};
+
+class BuilderRejects : public ::testing::TestWithParam<BadInput>
+{
+};
+
+TEST_P(BuilderRejects, BadInputAndLeavesTheTargetAsItWas)
+{
+    TestInstallation install;
+    QList<ContentBuilder::Chapter> chapters = install.chapters;
+    QString target = install.DataPath();
+    GetParam().spoil(install, chapters, target);
+    const QStringList rootBefore = Entries(install.Root());
+    const QStringList targetBefore = Entries(target);
+
+    try {
+        install.builder.Build(target, chapters);
+        FAIL() << "built";
+    } catch (const EContentError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String(GetParam().expected)))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(Entries(install.Root()), rootBefore);
+    EXPECT_EQ(Entries(target), targetBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, BuilderRejects,
+    ::testing::Values(BadInput { "SevenChapters",
+                          [](TestInstallation &, QList<ContentBuilder::Chapter> &c, QString &) {
+                              c.removeLast();
+                          },
+                          "8 chapters are needed, 7 were given" },
+        BadInput { "NineChapters",
+            [](TestInstallation &, QList<ContentBuilder::Chapter> &c, QString &) {
+                c.append(c[0]);
+            },
+            "9 were given" },
+        BadInput { "MissingFile",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &c, QString &) {
+                c[4].FileName = i.Root() + "/nothing.mp4";
+            },
+            "chapter 5" },
+        BadInput { "FolderForFile",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &c, QString &) {
+                c[0].FileName = i.Root();
+            },
+            "is not a file" },
+        BadInput { "EmptyFile",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &c, QString &) {
+                QFile(i.Root() + "/empty.bin").open(QIODevice::WriteOnly);
+                c[7].FileName = i.Root() + "/empty.bin";
+            },
+            "is empty" },
+        BadInput { "EmptyTitle",
+            [](TestInstallation &, QList<ContentBuilder::Chapter> &c, QString &) {
+                c[2].Title = QStringLiteral("  ");
+            },
+            "Chapter 3 has an empty title" },
+        BadInput { "TargetWithContent",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &, QString &) {
+                QDir().mkpath(i.DataPath());
+                QFile(i.DataPath() + "/notes.txt").open(QIODevice::WriteOnly);
+            },
+            "already exists and is not empty" },
+        BadInput { "TargetIsFile",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &, QString &where) {
+                QFile(i.DataPath()).open(QIODevice::WriteOnly);
+                where = i.DataPath();
+            },
+            "already exists" },
+        BadInput { "NoParent",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &, QString &where) {
+                where = i.Root() + "/a/b/Penwick";
+            },
+            "does not exist" }),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST(ContentBuilder, UnreadableFileIsRejected)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TestInstallation install;
+    QFile::setPermissions(install.chapters[1].FileName, QFileDevice::WriteOwner);
+    EXPECT_THROW(install.Build(), EContentError);
+    EXPECT_FALSE(QFileInfo::exists(install.DataPath()));
+}
+
+TEST(ContentBuilder, FillsAnEmptyTargetFolder)
+{
+    TestInstallation install;
+    ASSERT_TRUE(QDir().mkpath(install.DataPath()));
+    install.Build();
+    EXPECT_EQ(Entries(install.DataPath()),
+        (QStringList { "EDBConfig.EDBCfg", "Penwick.key", "Penwick2014", "Temp" }));
+    EXPECT_TRUE(Entries(install.TempPath()).isEmpty());
+    EXPECT_EQ(Entries(install.Root()).filter(QStringLiteral("building")), QStringList());
+
+    const KeyFile keys = KeyFile::Read(install.KeyFileName());
+    EXPECT_TRUE(QRegularExpression("^[a-z]{11}$").match(keys.EncryptionPassword).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^[a-z]{7}[0-9]$").match(keys.LoginPassword).hasMatch());
+}
+
+} // namespace
