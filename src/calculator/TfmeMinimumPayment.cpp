@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -49,6 +50,20 @@ QString rangeErrorLine(TRangeErrorKind kind)
         return QStringLiteral("The Minimum Payment Percent is too low");
     }
     return QString();
+}
+
+// Widens a label that is too narrow for its text, keeping the edge its text
+// is justified to.
+void fitToText(QLabel *label)
+{
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    const QRect place = label->geometry();
+    if (place.width() >= needed)
+        return;
+    if (label->alignment() & Qt::AlignRight)
+        label->setGeometry(place.right() + 1 - needed, place.y(), needed, place.height());
+    else
+        label->resize(needed, place.height());
 }
 
 } // namespace
@@ -101,6 +116,15 @@ void TfmeMinimumPayment::setUpInputs()
     lblPPHeight = ui->lblPPHeight;
     for (QLabel *label : { lblPPLeft, lblPPTop, lblPPWidth, lblPPHeight })
         label->hide();
+
+    // Labels sized to their text in the designed face: a wider stand-in face
+    // grows them away from the side they are justified to.
+    for (QLabel *label : { txtBalance, ui->RzLabel1, ui->RzLabel2, ui->RzLabel3,
+             ui->txtMinPmtCaption, ui->StaticText6 })
+        fitToText(label);
+    const int boxWidth = cbxConstantPayment->sizeHint().width();
+    if (cbxConstantPayment->width() < boxWidth)
+        cbxConstantPayment->resize(boxWidth, cbxConstantPayment->height());
 
     QFont titleFont = txtTitle->font();
     titleFont.setPixelSize(17);
