@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts a copy of the program on data folders whose database engine cannot
+# start and checks that it ends with the "Application Error" box and exit
+# code 1, shows no other window and writes no settings file.
+# Arguments: the built program, this folder, the build folder of the program.
+set -uo pipefail
+program=$1
+here=$2
+build=$3
+source "$here/lib.sh"
+e2e_under_xvfb "$@"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; kill $E2E_WM_PID 2>/dev/null' EXIT
+mkdir -p "$work/bin"
+cp "$program" "$work/bin/penwick"
+
+# Case 1: no data folder at all. Case 2: an installation without its
+# temporary-tables folder (made by the builder when it is built).
+mkdir -p "$work/none"
+cases=("$work/none")
+builder="$build/tools/contentbuilder/penwick-content"
+if [[ -x "$builder" ]]; then
+  mkdir -p "$work/notemp"
+  printf 'video' >"$work/v.bin"
+  args=()
+  for n in 1 2 3 4 5 6 7 8; do args+=("$work/v.bin" "Title $n"); done
+  "$builder" "$work/notemp/Penwick" "${args[@]}" >/dev/null || e2e_fail "content builder failed"
+  rmdir "$work/notemp/Penwick/Temp"
+  cases+=("$work/notemp")
+fi
+
+for data in "${cases[@]}"; do
+  PENWICK_COMMON_APPDATA="$data" "$work/bin/penwick" &
+  pid=$!
+  box=$(e2e_wait_window '^Application Error$' 30) || e2e_fail "no Application Error box for $data"
+  if xdotool search --onlyvisible --name '^Penwick' >/dev/null 2>&1; then
+    e2e_fail "a program window was shown for $data"
+  fi
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || e2e_fail "program ended before the box was answered for $data"
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1
+  xdotool key --clearmodifiers Return
+  e2e_wait_exit "$pid" 30 || e2e_fail "program did not end after the box for $data"
+  [[ $E2E_EXIT -eq 1 ]] || e2e_fail "exit code $E2E_EXIT for $data, expected 1"
+  [[ ! -e "$work/bin/penwick.ini" ]] || e2e_fail "a settings file was written for $data"
+  [[ ! -e "$data/Penwick/Temp" ]] || e2e_fail "start-up created the temporary folder"
+done
+echo "e2e_engine_failure: passed"
