@@ -62,10 +62,18 @@ TfrmAbout::TfrmAbout(QWidget *mainWindow)
 
 TfrmAbout::~TfrmAbout() = default;
 
-void TfrmAbout::showEvent(QShowEvent *event)
+void TfrmAbout::setVisible(bool visible)
 {
-    Application::guard([this] { FormShow(); });
-    QDialog::showEvent(event);
+    // Placed before the window is shown rather than from its show event: a
+    // position set before the first showing counts the window manager's frame
+    // in, one set later only once the frame is known.
+    if (visible && isHidden())
+        Application::guard([this] { FormShow(); });
+    // Asking for the frame while the box is still up makes Qt keep its size
+    // for the next placement, which happens while the box is hidden.
+    if (!visible && isVisible())
+        frameGeometry();
+    QDialog::setVisible(visible);
 }
 
 void TfrmAbout::FormShow()

@@ -31,8 +31,8 @@ public:
     UrlLabel *RzURLLabel2 = nullptr;
     UrlLabel *RzURLLabel4 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    // Runs FormShow before every showing.
+    void setVisible(bool visible) override;
 
 private:
     std::unique_ptr<Ui::TfrmAbout> ui;

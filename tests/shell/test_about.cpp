@@ -1,0 +1,111 @@
+#include "platform/shell/UrlOpener.h"
+#include "platform/widgets/UrlLabel.h"
+#include "shell/ApplicationInfo.h"
+#include "shell/TfrmAbout.h"
+#include "shell/WebPages.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PlaceCase
+{
+    const char *name;
+    QRect main; // outer corner, client size
+    QPoint expected;
+};
+
+class AboutPlacement : public ::testing::TestWithParam<PlaceCase>
+{
+};
+
+// Centred on a rectangle of the main window's client size at its outer corner,
+// halves truncated toward zero, with no adjustment to the screen.
+TEST_P(AboutPlacement, CentresOnTheMainWindowsClientSize)
+{
+    const PlaceCase &c = GetParam();
+    QWidget main;
+    main.setGeometry(c.main);
+    TfrmAbout about(&main);
+    about.FormShow();
+    EXPECT_EQ(about.pos(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometries, AboutPlacement,
+    ::testing::Values(PlaceCase { "Designed", QRect(100, 50, 944, 600), QPoint(364, 161) },
+        PlaceCase { "OddDifferences", QRect(0, 0, 961, 601), QPoint(272, 111) },
+        PlaceCase { "SmallerThanTheBox", QRect(10, 20, 411, 373), QPoint(8, 18) },
+        PlaceCase { "PartlyOffScreen", QRect(-500, -300, 944, 600), QPoint(-236, -189) }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AboutBox, EachShowingRecentresAndRefreshesTheCopyright)
+{
+    TAppInfo::Initialize();
+    QWidget main;
+    main.setGeometry(0, 0, 944, 600);
+    TfrmAbout about(&main);
+    about.show();
+    EXPECT_EQ(about.pos(), QPoint(264, 111));
+    about.hide();
+
+    main.move(200, 100); // the outer corner
+    about.show();
+    EXPECT_EQ(about.pos(), QPoint(464, 211));
+    auto *copyright = about.findChild<QLabel *>("txtCopyright");
+    EXPECT_EQ(copyright->text(), TAppInfo::Copyright());
+    EXPECT_EQ(copyright->width(), about.width());
+    about.hide();
+}
+
+// A main window's client area lies below its menu bar.
+TEST(AboutBox, LeavesTheMainWindowsMenuBarOutOfItsClientHeight)
+{
+    QMainWindow main;
+    main.menuBar()->addMenu("Chapters");
+    const int menuHeight = main.menuBar()->sizeHint().height();
+    main.setGeometry(0, 0, 944, 600 + menuHeight);
+    main.move(40, 30);
+    TfrmAbout about(&main);
+    about.FormShow();
+    EXPECT_EQ(about.pos(), QPoint(40 + 264, 30 + 111));
+}
+
+TEST(AboutBox, CloseEndsTheModalShowingWithCancelAndKeepsTheBox)
+{
+    TfrmAbout about;
+    QTimer::singleShot(0, &about, [&] { about.findChild<QPushButton *>("RzButton1")->click(); });
+    EXPECT_EQ(about.exec(), QDialog::Rejected);
+    EXPECT_TRUE(about.isHidden());
+    EXPECT_EQ(about.size(), QSize(416, 378));
+}
+
+TEST(AboutBox, LinksCarryTheProductTagAndTheLinkLook)
+{
+    QStringList opened;
+    UrlOpener::SetHandler([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    TfrmAbout about;
+    for (UrlLabel *link : { about.RzURLLabel2, about.RzURLLabel4, about.RzURLLabel1 }) {
+        EXPECT_EQ(link->FontColor(), QColor(68, 132, 178));
+        EXPECT_TRUE(link->font().underline());
+        link->Open();
+        EXPECT_TRUE(link->Visited());
+    }
+    UrlOpener::SetHandler(nullptr);
+    EXPECT_EQ(opened,
+        (QStringList { "http://www.penwick.example/marrowby-standard.asp?pnk",
+            "http://www.penwick.example/orvelline.asp?pnk", "http://www.penwick.example?pnk" }));
+    EXPECT_EQ(about.RzURLLabel1->text(), MakerWebHost);
+    EXPECT_EQ(about.RzURLLabel2->toolTip(), "Goto Marrowby Standard webpage");
+    EXPECT_EQ(about.RzURLLabel4->toolTip(), "Goto Orvelline webpage");
+    EXPECT_EQ(about.RzURLLabel1->toolTip(), "Goto website");
+}
+
+} // namespace
