@@ -68,6 +68,11 @@ void BlobFile::Save(
         throw EDatabaseError(message);
     };
 
+    // Reserving the whole size at once spares the file system a block
+    // allocation per write; where it is not supported the writes allocate.
+    if (size > 0)
+        (void)::posix_fallocate(fd, 0, size);
+
     std::unique_ptr<char[]> buffer(new char[size_t(qBound(1, size, ChunkSize))]);
     for (int offset = 0; offset < size;) {
         // The last read is shortened to what is left: reading past the end
