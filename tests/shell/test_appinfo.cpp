@@ -30,13 +30,12 @@ TEST_P(AppInfoDataFolder, JoinsTheCommonFolderWithTheAppName)
     EXPECT_EQ(TAppInfo::TempPath(), QString::fromUtf8(c.commonDataPath) + "/Temp");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, AppInfoDataFolder,
-    ::testing::Values(DataFolderCase{"Default", nullptr, "/var/lib/Penwick"},
-                      DataFolderCase{"Overridden", "/srv/data", "/srv/data/Penwick"},
-                      DataFolderCase{"TrailingSlash", "/srv/data/", "/srv/data/Penwick"},
-                      DataFolderCase{"EmptyMeansDefault", "", "/var/lib/Penwick"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, AppInfoDataFolder,
+    ::testing::Values(DataFolderCase { "Default", nullptr, "/var/lib/Penwick" },
+        DataFolderCase { "Overridden", "/srv/data", "/srv/data/Penwick" },
+        DataFolderCase { "TrailingSlash", "/srv/data/", "/srv/data/Penwick" },
+        DataFolderCase { "EmptyMeansDefault", "", "/var/lib/Penwick" }),
+    [](const auto &param) { return std::string(param.param.name); });
 
 TEST(AppInfo, CopyrightCarriesTheYear)
 {
