@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -94,6 +95,9 @@ void TfmMain::SetChaptersFrameFactory(ChaptersFrameFactory factory)
 void TfmMain::setupLayout()
 {
     setFont(DesignFont());
+    // Pop-up menus are windows of their own and take no font from this one.
+    for (QMenu *menu : findChildren<QMenu *>())
+        menu->setFont(font());
     tbarMain = ui->tbarMain;
     pnlSidePanel = ui->pnlSidePanel;
     grpSidePanel = ui->grpSidePanel;

@@ -18,7 +18,8 @@ const QColor LinkColor(68, 132, 178);
 
 TfrmAbout::TfrmAbout(QWidget *mainWindow)
     : QDialog(mainWindow,
-        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TfrmAbout>())
 {
     ui->setupUi(this);

@@ -19,7 +19,7 @@ GroupBarGroup::GroupBarGroup(QWidget *parent)
     : QWidget(parent)
     , m_itemLayout(new QVBoxLayout(this))
 {
-    m_itemLayout->setContentsMargins(8, CaptionHeight + 3, 8, 3);
+    m_itemLayout->setContentsMargins(4, CaptionHeight + 3, 2, 3);
     m_itemLayout->setSpacing(0);
     m_itemLayout->addStretch(1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
