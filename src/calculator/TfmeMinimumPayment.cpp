@@ -6,6 +6,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/NumericEdit.h"
 #include "platform/widgets/TrackBar.h"
+#include "platform/app/DesignFont.h"
 #include "ui_TfmeMinimumPayment.h"
 
 #include <QApplication>
@@ -74,10 +75,8 @@ TfmeMinimumPayment::TfmeMinimumPayment(IniFile &settings, QWidget *parent)
     , ui(std::make_unique<Ui::TfmeMinimumPayment>())
     , FSettings(settings)
 {
-    // Tahoma is rarely installed here; a face of similar width keeps the
-    // captions inside their designed boxes.
-    QFont::insertSubstitutions(
-        QStringLiteral("Tahoma"), { QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
+    // The form names Tahoma; make sure the font database knows it first.
+    RegisterDesignFonts();
     ui->setupUi(this);
     setUpInputs();
     setUpExtraMoney();
@@ -216,9 +215,7 @@ void TfmeMinimumPayment::setUpGrid()
     rows->setDefaultSectionSize(kRowHeight);
 
     QHeaderView *titles = RzDBGrid1->horizontalHeader();
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPixelSize(11);
-    titles->setFont(titleFont);
+    titles->setFont(DesignFont());
     titles->setHighlightSections(false);
     titles->setSectionsClickable(false);
     titles->setStretchLastSection(false);

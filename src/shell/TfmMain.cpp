@@ -6,7 +6,7 @@
 #include "platform/widgets/GroupBar.h"
 #include "platform/widgets/GroupBarGroup.h"
 #include "shell/ApplicationInfo.h"
-#include "shell/DesignFont.h"
+#include "platform/app/DesignFont.h"
 #include "shell/IChaptersFrame.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfrmAbout.h"

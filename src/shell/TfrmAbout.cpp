@@ -3,7 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/widgets/UrlLabel.h"
 #include "shell/ApplicationInfo.h"
-#include "shell/DesignFont.h"
+#include "platform/app/DesignFont.h"
 #include "shell/WebPages.h"
 #include "ui_TfrmAbout.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/format/NumberFormat.h"
 
+#include "support/CaseName.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Amortization, RoundDecimalCases,
         RoundCase { "FourDigitsLimit", 123.456L, 4, 2, 123.5L },
         RoundCase { "FourDigitsLarge", 98765.4L, 4, 2, 98770.0L },
         RoundCase { "FourDigitsCarry", 9.9996L, 4, 3, 10.0L }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST(RoundDecimal, ProductLiesJustBelowItsDecimalTie)
 {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Amortization, FloorCases,
         FloorCase { "FifteenDollarsHighestRate", 15, 36, 100.0L },
         FloorCase { "AboveHundred", 10, 17.9L, 150.0L },
         FloorCase { "OneDollar", 1, 17.9L, 1500.0L }, FloorCase { "ZeroBalance", 0, 17.9L, 0.0L }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 class SummaryFormatTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 #include "platform/format/NumberFormat.h"
 
 #include <QStringList>
+#include "support/CaseName.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Amortization, ScheduleVariants,
         VariantCase { "AtTheFloor", false, 0, 1.7L,
             "36.00 / 10,043.91 / 12,143.91 / 563 / 46 Yrs 11 Mos",
             "1.88, 1.91, 0.03, 1.88, 0.00" }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST_F(ScheduleTest, PercentageRaisedToTheFloor)
 {

@@ -12,18 +12,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/CaseName.h"
+
 #include <memory>
 #include <string>
-
-// Names a parameterised case after its `name` field.
-struct CaseName
-{
-    template <typename Param>
-    std::string operator()(const ::testing::TestParamInfo<Param> &param) const
-    {
-        return param.param.name;
-    }
-};
 
 // A calculator frame over a settings file in a temporary folder. The message
 // dialog is replaced by a recorder, and every run of Calculate is counted.

@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "test_db_support.h"
 
 #include <QRegularExpression>
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Input, BuilderRejects,
                 where = i.Root() + "/a/b/Penwick";
             },
             "does not exist" }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST(ContentBuilder, UnreadableFileIsRejected)
 {
@@ -114,3 +115,4 @@ TEST(ContentBuilder, FillsAnEmptyTargetFolder)
 }
 
 } // namespace
+

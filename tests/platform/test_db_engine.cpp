@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "platform/db/DatabaseError.h"
 #include "test_db_support.h"
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, EngineStart,
         StartCase { "TempFolderIsFile",
             [](const TestInstallation &i, QString &, QString &temp) { temp = i.KeyFileName(); },
             "is not a folder" }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST(Engine, BeforeStartRunsOncePerStart)
 {
@@ -107,3 +108,4 @@ TEST(Engine, StopClosesSessionsDatabasesAndQueries)
 }
 
 } // namespace
+

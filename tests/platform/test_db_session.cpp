@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/PasswordHash.h"
 #include "test_db_support.h"
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, SessionConnect,
         ConnectCase { "NoKeyFile",
             [](TestInstallation &i, TestComponents &) { QFile::remove(i.KeyFileName()); },
             "key file" }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST(Session, DatabaseNotInTheCatalogIsRefused)
 {
@@ -145,3 +146,4 @@ TEST(Session, DatabaseOfAnotherEngineIsRefused)
 }
 
 } // namespace
+

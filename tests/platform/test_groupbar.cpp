@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QTest>
 #include <QToolButton>
+#include "support/CaseName.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupBarOpened,
     ::testing::Values(OpenCase { "OpenedToClosed", true, false, "close;" },
         OpenCase { "ClosedToOpened", false, true, "open;" },
         OpenCase { "OpenedAgain", true, true, "" }, OpenCase { "ClosedAgain", false, false, "" }),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GroupBarTest, ACaptionClickFlipsTheStateAndAnItemClickDoesNot)
 {

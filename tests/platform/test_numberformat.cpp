@@ -1,5 +1,6 @@
 #include "platform/format/NumberFormat.h"
 
+#include "support/CaseName.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(NumberFormat, FormatFloatCases,
         FormatCase { "PercentLiteral", "0.0 %", 17.95L, "18.0 %" },
         FormatCase { "General", "", 0.0149167L, "0.0149167" },
         FormatCase { "GeneralInteger", "", 2100, "2100" }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST_F(NumberFormatTest, UsesTheUsersSeparators)
 {

@@ -112,6 +112,17 @@ TEST(FormState, RestorePlacesTheNormalRectangle)
     }
 }
 
+TEST(FormState, FirstRunLeavesThePositionToTheWindowManager)
+{
+    SettingsFolder folder;
+    IniFile ini(folder.path());
+    QWidget window;
+    window.resize(320, 200);
+    FormState(&window, ini, MainForm).RestoreState();
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(window.size(), QSize(320, 200));
+}
+
 TEST(FormState, SaveWritesTheKeysInOrderAndRoundTrips)
 {
     SettingsFolder folder;

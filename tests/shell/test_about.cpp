@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include "support/CaseName.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Geometries, AboutPlacement,
         PlaceCase { "OddDifferences", QRect(0, 0, 961, 601), QPoint(272, 111) },
         PlaceCase { "SmallerThanTheBox", QRect(10, 20, 411, 373), QPoint(8, 18) },
         PlaceCase { "PartlyOffScreen", QRect(-500, -300, 944, 600), QPoint(-236, -189) }),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(AboutBox, EachShowingRecentresAndRefreshesTheCopyright)
 {

@@ -1,6 +1,7 @@
 #include "shell/ApplicationInfo.h"
 
 #include <QDate>
+#include "support/CaseName.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, AppInfoDataFolder,
         DataFolderCase { "Overridden", "/srv/data", "/srv/data/Penwick" },
         DataFolderCase { "TrailingSlash", "/srv/data/", "/srv/data/Penwick" },
         DataFolderCase { "EmptyMeansDefault", "", "/var/lib/Penwick" }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 TEST(AppInfo, CopyrightCarriesTheYear)
 {

@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "chapters/ChapterQuery.h"
 #include "platform/app/Application.h"
 #include "platform/db/DatabaseError.h"
@@ -124,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, DataModuleConnect,
                 i.Build();
             },
             "another signature" }),
-    [](const auto &param) { return std::string(param.param.name); });
+    CaseName());
 
 } // namespace
+

@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "test_mainwindow_support.h"
 
 #include "platform/widgets/GroupBarGroup.h"
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainWindowGroups,
             "Click to collapse Additional Resources" },
         GroupCase { "ResourcesClosed", &TfmMain::grpResources, false, 6,
             "Click to expand Additional Resources" }),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 // Loading "MainFormFlags" while the window is created.
 class MainWindowFlagsLoad : public MainWindowTest
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Bars, MainWindowCheckOff,
             &TfmMain::mnuToolbar, [](TfmMain &w) -> QWidget * { return w.tbarMain; } },
         CheckOffCase { "SidePanel", "mnuSidePanel.Checked=False\r\npnlSidePanel.Visible=True",
             &TfmMain::mnuSidePanel, [](TfmMain &w) { return w.pnlSidePanel; } }),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MainWindowFlagsLoad, ALoadedCheckStateRunsNoClick)
 {
@@ -201,3 +202,4 @@ TEST_F(MainWindowFlagsLoad, TheShowStepSetsTheChaptersCaptionOnceMore)
 }
 
 } // namespace
+

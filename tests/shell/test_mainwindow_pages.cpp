@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "test_mainwindow_support.h"
 
 #include <QToolButton>
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(FromEachPage, MainWindowSplash,
     ::testing::Values(SplashCase { "Splash", nullptr, 0, 0, {} },
         SplashCase { "Chapters", nullptr, 2, 0, { "stop @tabChapters" } },
         SplashCase { "Calculator", &TfmMain::actMinPmtCalc, 0, 12, {} }),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 struct WebCase
 {
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, MainWindowWebPages,
         WebCase { "DebtSoftware", &TfmMain::actDebtReductionSoftware,
             "http://www.penwick.example/marrowby-standard.asp", "tabSplashScreen", "Penwick",
             { "stop @tabChapters" } }),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MainWindowPages, AFailingBrowserShowsNothingAndTheNextCommandWorks)
 {
@@ -222,3 +223,4 @@ TEST_F(MainWindowTest, WithoutAChapterFrameAChapterOnlyShowsItsPage)
 }
 
 } // namespace
+

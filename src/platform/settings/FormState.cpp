@@ -72,7 +72,15 @@ void FormState::RestoreState()
         bottom > top ? bottom - top : current.height());
     if (!onSomeScreen(rect.topLeft()))
         rect.moveTopLeft(QPoint(0, 0));
-    m_window->setGeometry(rect);
+
+    // With no stored corner and no designed placement the window manager picks
+    // the position, as for any new window; only the size is applied then.
+    const bool cornerStored =
+        m_iniFile.ValueExists(m_section, KeyLeft) || m_iniFile.ValueExists(m_section, KeyTop);
+    if (cornerStored || m_window->testAttribute(Qt::WA_Moved))
+        m_window->setGeometry(rect);
+    else
+        m_window->resize(rect.size());
 
     if (m_iniFile.ReadBool(m_section, KeyMaximized, false))
         m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);

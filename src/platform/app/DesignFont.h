@@ -7,3 +7,6 @@
 // screen. Where fontconfig does not list Tahoma, the copy shipped with Wine's
 // fonts is registered on first use.
 QFont DesignFont(int pixelSize = 11, bool bold = false);
+
+// Makes Tahoma known to the font database; safe to call more than once.
+void RegisterDesignFonts();

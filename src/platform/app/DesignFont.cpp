@@ -1,11 +1,9 @@
-#include "shell/DesignFont.h"
+#include "platform/app/DesignFont.h"
 
 #include <QFile>
 #include <QFontDatabase>
 
-namespace {
-
-void RegisterTahoma()
+void RegisterDesignFonts()
 {
     static const bool done = [] {
         if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
@@ -21,11 +19,9 @@ void RegisterTahoma()
     Q_UNUSED(done);
 }
 
-} // namespace
-
 QFont DesignFont(int pixelSize, bool bold)
 {
-    RegisterTahoma();
+    RegisterDesignFonts();
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
