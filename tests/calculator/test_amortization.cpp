@@ -3,6 +3,7 @@
 #include "platform/format/NumberFormat.h"
 
 #include "support/CaseName.h"
+#include "support/FixedSeparators.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,18 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Amortization, FloorCases,
         FloorCase { "OneDollar", 1, 17.9L, 1500.0L }, FloorCase { "ZeroBalance", 0, 17.9L, 0.0L }),
     CaseName());
 
-class SummaryFormatTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        saved = CurrentNumberSeparators();
-        SetNumberSeparators({ QStringLiteral(","), QStringLiteral(".") });
-    }
-    void TearDown() override { SetNumberSeparators(saved); }
-
-    NumberSeparators saved;
-};
+using SummaryFormatTest = FixedSeparators;
 
 TEST_F(SummaryFormatTest, PayoffTexts)
 {

@@ -10,18 +10,10 @@ build=$3
 source "$here/lib.sh"
 e2e_under_xvfb "$@"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"; kill $E2E_WM_PID 2>/dev/null' EXIT
-mkdir -p "$work/bin" "$work/data"
-cp "$program" "$work/bin/penwick"
-
-builder="$build/tools/contentbuilder/penwick-content"
-if [[ -x "$builder" ]]; then
-  printf 'demo video' >"$work/v.bin"
-  args=()
-  for n in 1 2 3 4 5 6 7 8; do args+=("$work/v.bin" "Chapter title $n"); done
-  "$builder" "$work/data/Penwick" "${args[@]}" >/dev/null || e2e_fail "content builder failed"
-fi
+e2e_copy_program "$program"
+work=$E2E_WORK
+mkdir -p "$work/data"
+e2e_make_install "$build" "$work/data/Penwick" || e2e_fail "content builder failed or missing"
 
 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
 pid=$!

@@ -10,22 +10,14 @@ build=$3
 source "$here/lib.sh"
 e2e_under_xvfb "$@"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"; kill $E2E_WM_PID 2>/dev/null' EXIT
-mkdir -p "$work/bin"
-cp "$program" "$work/bin/penwick"
+e2e_copy_program "$program"
+work=$E2E_WORK
 
 # Case 1: no data folder at all. Case 2: an installation without its
 # temporary-tables folder (made by the builder when it is built).
 mkdir -p "$work/none"
 cases=("$work/none")
-builder="$build/tools/contentbuilder/penwick-content"
-if [[ -x "$builder" ]]; then
-  mkdir -p "$work/notemp"
-  printf 'video' >"$work/v.bin"
-  args=()
-  for n in 1 2 3 4 5 6 7 8; do args+=("$work/v.bin" "Title $n"); done
-  "$builder" "$work/notemp/Penwick" "${args[@]}" >/dev/null || e2e_fail "content builder failed"
+if e2e_make_install "$build" "$work/notemp/Penwick"; then
   rmdir "$work/notemp/Penwick/Temp"
   cases+=("$work/notemp")
 fi

@@ -47,3 +47,23 @@ e2e_fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+
+# Makes a fresh work folder ($E2E_WORK, removed on exit) holding a copy of
+# the program as $E2E_WORK/bin/penwick.
+e2e_copy_program() {
+  E2E_WORK=$(mktemp -d)
+  trap 'rm -rf "$E2E_WORK"; kill $E2E_WM_PID 2>/dev/null' EXIT
+  mkdir -p "$E2E_WORK/bin"
+  cp "$1" "$E2E_WORK/bin/penwick"
+}
+
+# Makes a small installation in $2 with the content builder of build folder
+# $1 (eight tiny stand-in videos). Fails when the builder is missing.
+e2e_make_install() {
+  local builder="$1/tools/contentbuilder/penwick-content" target=$2 args=()
+  [[ -x "$builder" ]] || return 1
+  mkdir -p "$(dirname "$target")"
+  printf 'video' >"$E2E_WORK/video.bin"
+  for n in 1 2 3 4 5 6 7 8; do args+=("$E2E_WORK/video.bin" "Title $n"); done
+  "$builder" "$target" "${args[@]}" >/dev/null
+}

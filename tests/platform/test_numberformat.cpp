@@ -1,6 +1,7 @@
 #include "platform/format/NumberFormat.h"
 
 #include "support/CaseName.h"
+#include "support/FixedSeparators.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,19 +13,7 @@
 
 namespace {
 
-// Fixes the separators for the test and puts the system's back after it.
-class NumberFormatTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        saved = CurrentNumberSeparators();
-        SetNumberSeparators({ QStringLiteral(","), QStringLiteral(".") });
-    }
-    void TearDown() override { SetNumberSeparators(saved); }
-
-    NumberSeparators saved;
-};
+using NumberFormatTest = FixedSeparators;
 
 // Independent text-based rounding: 18 digits from printf, then the decimal
 // place applied to the digit string, read back with strtold.

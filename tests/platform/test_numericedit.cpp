@@ -9,25 +9,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include "support/FixedSeparators.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Fixed separators, so the expected texts do not depend on the machine.
-class NumericEditFixture : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        saved = CurrentNumberSeparators();
-        SetNumberSeparators({ QStringLiteral(","), QStringLiteral(".") });
-    }
-    void TearDown() override { SetNumberSeparators(saved); }
-
-    NumberSeparators saved;
-};
+using NumericEditFixture = FixedSeparators;
 
 struct FormatCase
 {
