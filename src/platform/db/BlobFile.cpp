@@ -6,10 +6,15 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,6 +51,116 @@ QString systemMessage(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Writes chunks to a file on a thread of its own while the caller reads the
+// next chunks from the database, so reading and writing overlap. Only the
+// caller's thread touches the database connection; this thread only writes.
+// A few fixed buffers circulate between the two, which bounds the memory.
+class ChunkWriter
+{
+public:
+    ChunkWriter(int fd, int chunkSize, int bufferCount)
+        : m_fd(fd)
+    {
+        for (int i = 0; i < bufferCount; ++i) {
+            m_buffers.emplace_back(new char[size_t(chunkSize)]);
+            m_free.push_back(m_buffers.back().get());
+        }
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~ChunkWriter() { finish(); }
+
+    // A free buffer, or nullptr once a write has failed.
+    char *acquire()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_free.empty() || m_error != 0; });
+        if (m_error != 0)
+            return nullptr;
+        char *buffer = m_free.front();
+        m_free.pop_front();
+        return buffer;
+    }
+
+    void submit(char *buffer, int length)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_pending.push_back({ buffer, length });
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits until every submitted chunk is written; returns 0 or the errno
+    // of the first failed write.
+    int finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+private:
+    struct Chunk
+    {
+        char *data;
+        int length;
+    };
+
+    void run()
+    {
+        for (;;) {
+            Chunk chunk {};
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return !m_pending.empty() || m_closing; });
+                if (m_pending.empty())
+                    return;
+                chunk = m_pending.front();
+                m_pending.pop_front();
+            }
+            const int error = writeAll(chunk);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_free.push_back(chunk.data);
+                if (error != 0 && m_error == 0)
+                    m_error = error;
+            }
+            m_changed.notify_all();
+            if (error != 0)
+                return;
+        }
+    }
+
+    int writeAll(const Chunk &chunk) const
+    {
+        for (int done = 0; done < chunk.length;) {
+            const ssize_t n = ::write(m_fd, chunk.data + done, size_t(chunk.length - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : ENOSPC;
+            done += int(n);
+        }
+        return 0;
+    }
+
+    const int m_fd;
+    std::vector<std::unique_ptr<char[]>> m_buffers;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<char *> m_free;
+    std::deque<Chunk> m_pending;
+    bool m_closing = false;
+    int m_error = 0;
+    std::thread m_thread;
+};
+
 } // namespace
 
 void BlobFile::Save(
@@ -73,30 +188,27 @@ void BlobFile::Save(
     if (size > 0)
         (void)::posix_fallocate(fd, 0, size);
 
-    std::unique_ptr<char[]> buffer(new char[size_t(qBound(1, size, ChunkSize))]);
+    ChunkWriter writer(fd, qBound(1, size, ChunkSize), 3);
     for (int offset = 0; offset < size;) {
+        char *buffer = writer.acquire();
+        if (!buffer)
+            break; // the write error is reported below
         // The last read is shortened to what is left: reading past the end
         // of a BLOB is an error, not a short read.
         const int length = qMin(ChunkSize, size - offset);
-        const int rc = sqlite3_blob_read(blob.get(), buffer.get(), length, offset);
+        const int rc = sqlite3_blob_read(blob.get(), buffer, length, offset);
         if (rc != SQLITE_OK) {
+            writer.finish();
             fail(QStringLiteral("The BLOB value of %1.%2 cannot be read: %3.")
                      .arg(table, column, sqliteMessage(db, rc)),
                 false);
         }
-        for (int done = 0; done < length;) {
-            const ssize_t n = ::write(fd, buffer.get() + done, size_t(length - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                fail(QStringLiteral("Cannot write file \"%1\". %2")
-                         .arg(fileName, systemMessage(n < 0 ? errno : ENOSPC)),
-                    true);
-            }
-            done += int(n);
-        }
+        writer.submit(buffer, length);
         offset += length;
     }
+    if (const int error = writer.finish(); error != 0)
+        fail(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, systemMessage(error)),
+            true);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(path.constData());
