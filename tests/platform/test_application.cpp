@@ -30,7 +30,7 @@ TEST_F(RecordingSink, GuardShowsTheMessageOnceAndReportsFailure)
 {
     EXPECT_FALSE(Application::guard([] { throw ETestError("Disk is full."); }));
     EXPECT_TRUE(Application::guard([] {}));
-    EXPECT_EQ(messages, QStringList{"Disk is full."});
+    EXPECT_EQ(messages, QStringList { "Disk is full." });
     EXPECT_EQ(titles.size(), 1);
 }
 
@@ -38,7 +38,7 @@ TEST_F(RecordingSink, ForeignExceptionsShowTheirText)
 {
     Application::guard([] { throw std::runtime_error("bad thing"); });
     Application::guard([] { throw 42; });
-    EXPECT_EQ(messages, (QStringList{"bad thing", "Unknown error."}));
+    EXPECT_EQ(messages, (QStringList { "bad thing", "Unknown error." }));
 }
 
 TEST(ExceptionKind, NamesItsClass)
@@ -49,11 +49,25 @@ TEST(ExceptionKind, NamesItsClass)
     EXPECT_EQ(base.message(), "x");
 }
 
-TEST(ErrorTitle, IsTheProgramNameCapitalised)
+TEST(ErrorTitle, IsTheExecutableNameLowerCasedAfterItsFirstLetter)
 {
-    const QString title = Application::errorTitle();
-    ASSERT_FALSE(title.isEmpty());
-    EXPECT_EQ(title, title.left(1).toUpper() + title.mid(1).toLower());
+    struct Case
+    {
+        const char *path;
+        const char *title;
+    };
+    const Case cases[] = {
+        { "/opt/penwick/penwick", "penwick" },
+        { "/opt/penwick/PENWICK.BIN", "Penwick" },
+        { "/opt/pen.wick/PenWick", "Penwick" },
+        { "./pEnWiCk.x86_64", "penwick" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Application::titleOf(QString::fromUtf8(c.path)).toStdString(), c.title);
+    }
+    EXPECT_EQ(
+        Application::errorTitle(), Application::titleOf(QCoreApplication::applicationFilePath()));
 }
 
 } // namespace

@@ -22,12 +22,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 QString Application::errorTitle()
 {
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (name.isEmpty())
-        name = QCoreApplication::applicationName();
-    if (name.isEmpty())
-        return name;
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    const QString title = titleOf(QCoreApplication::applicationFilePath());
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+QString Application::titleOf(const QString &executablePath)
+{
+    const QString name = QFileInfo(executablePath).completeBaseName();
+    return name.left(1) + name.mid(1).toLower();
 }
 
 QString Application::messageOf(const std::exception &error)

@@ -24,8 +24,11 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // The title of error boxes: the executable's name without its extension,
-    // lower case after its first letter ("penwick" gives "Penwick").
+    // lower case after its first letter, which keeps its case ("penwick" stays
+    // "penwick", "PENWICK.BIN" gives "Penwick").
     static QString errorTitle();
+    // The same title for a given executable path.
+    static QString titleOf(const QString &executablePath);
 
     // Shows the message of the exception in flight (or of `error`) and returns.
     static void handleException(std::exception_ptr error);
