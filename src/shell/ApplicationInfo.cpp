@@ -18,11 +18,12 @@ void TAppInfo::Initialize()
 
 QString TAppInfo::CopyrightForYear(int year)
 {
-    return QStringLiteral("Copyright \u00A9 %1 Penwick Learning. All rights reserved.")
-        .arg(year);
+    return QStringLiteral("Copyright \u00A9 %1 Penwick Learning. All rights reserved.").arg(year);
 }
 
 QString TAppInfo::GetAppDataFolder(int csidl)
 {
-    return SpecialFolders::GetFolderPath(csidl) + QLatin1Char('/') + AppName;
+    // The root folder is the one folder that already ends with "/".
+    const QString folder = SpecialFolders::GetFolderPath(csidl);
+    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + AppName;
 }

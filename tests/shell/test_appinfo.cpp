@@ -1,7 +1,7 @@
 #include "shell/ApplicationInfo.h"
 
-#include <QDate>
 #include "support/CaseName.h"
+#include <QDate>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, AppInfoDataFolder,
     ::testing::Values(DataFolderCase { "Default", nullptr, "/var/lib/Penwick" },
         DataFolderCase { "Overridden", "/srv/data", "/srv/data/Penwick" },
         DataFolderCase { "TrailingSlash", "/srv/data/", "/srv/data/Penwick" },
-        DataFolderCase { "EmptyMeansDefault", "", "/var/lib/Penwick" }),
+        DataFolderCase { "EmptyMeansDefault", "", "/var/lib/Penwick" },
+        DataFolderCase { "Root", "/", "/Penwick" }),
     CaseName());
 
 TEST(AppInfo, CopyrightCarriesTheYear)
