@@ -14,6 +14,7 @@ packages=(
   fonts-wine fonts-liberation
   ffmpeg
   imagemagick poppler-utils
+  python3
 )
 
 missing=()

@@ -8,9 +8,13 @@ build="$here/build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)" --target penwick penwick-content
 
-# The common application-data folder: /var/lib unless PENWICK_COMMON_APPDATA says otherwise.
-export PENWICK_COMMON_APPDATA="${PENWICK_COMMON_APPDATA:-$here/build/demo-data}"
-if [[ ! -d "$PENWICK_COMMON_APPDATA/Penwick" ]]; then
+# The common application-data folder: /var/lib unless PENWICK_COMMON_APPDATA
+# says otherwise. An installed /var/lib/Penwick is used as it is; without one
+# the program runs on demo content of its own.
+if [[ -z "${PENWICK_COMMON_APPDATA:-}" && ! -d /var/lib/Penwick ]]; then
+  export PENWICK_COMMON_APPDATA="$here/build/demo-data"
+fi
+if [[ -n "${PENWICK_COMMON_APPDATA:-}" && ! -d "$PENWICK_COMMON_APPDATA/Penwick" ]]; then
   mkdir -p "$PENWICK_COMMON_APPDATA"
   "$build/tools/contentbuilder/penwick-content" --demo "$PENWICK_COMMON_APPDATA/Penwick"
 fi
