@@ -15,7 +15,8 @@ work=$E2E_WORK
 mkdir -p "$work/data"
 e2e_make_install "$build" "$work/data/Penwick" || e2e_fail "content builder failed or missing"
 
-PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
+# The C locale fixes the decimal separator of the stored rate.
+LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
 pid=$!
 win=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "main window did not appear"
 sleep 0.5
@@ -26,14 +27,41 @@ e2e_wait_exit "$pid" 30 || e2e_fail "program did not end after its window was cl
 ini="$work/bin/penwick.ini"
 [[ -f "$ini" ]] || e2e_fail "no settings file beside the program"
 
-# Section order, CR LF line ends, one empty line after each section.
+# A first run writes the four sections in the order of the close, each with
+# its keys in order and, apart from the window's placement, the values read at
+# start-up (the designed ones).
 sections=$(grep -a '^\[' "$ini" | tr -d '\r' | tr '\n' ' ')
-expected="[MainForm] [102070] "
-[[ "$sections" == "$expected"* ]] || e2e_fail "sections are: $sections"
-for later in "[MinimumPaymentCalculator]" "[MainFormFlags]"; do
-  if grep -qaF "$later" "$ini"; then expected+="$later "; fi
-done
+expected="[MainForm] [102070] [MinimumPaymentCalculator] [MainFormFlags] "
 [[ "$sections" == "$expected" ]] || e2e_fail "sections are: $sections, expected: $expected"
+python3 - "$ini" <<'PY' || e2e_fail "the first run's settings are not the designed ones"
+import sys
+sections = {}
+for line in open(sys.argv[1], 'rb').read().decode('cp1252').split('\r\n'):
+    if line.startswith('['):
+        current = sections.setdefault(line[1:-1], [])
+    elif line:
+        current.append(tuple(line.split('=', 1)))
+keys = [k for k, _ in sections['MainForm']]
+assert keys == ['Maximized', 'Left', 'Top', 'Right', 'Bottom', 'Saved'], keys
+assert dict(sections['MainForm'])['Saved'] == '1', sections['MainForm']
+expected = {
+    '102070': [('Height', '800'), ('Width', '914'), ('Left', '10'), ('Top', '10')],
+    'MinimumPaymentCalculator': [
+        ('edtBalance.Value', '2100'), ('trkBalance.Position', '21'),
+        ('edtAPR.Value', '17.9'), ('trkAPR.Position', '1790'),
+        ('edtMinPmtPct.Value', '2.5'), ('trkMinPmtPct.Position', '25'),
+        ('rgpExtraMoney.ItemIndex', '0'), ('cbxConstantPayment.Checked', 'False'),
+        ('lblPPHeight.Tag', '800'), ('lblPPLeft.Tag', '10'), ('lblPPTop.Tag', '10'),
+        ('lblPPWidth.Tag', '914')],
+    'MainFormFlags': [
+        ('mnuToolbar.Checked', 'True'), ('tbarMain.Visible', 'True'),
+        ('mnuSidePanel.Checked', 'True'), ('pnlSidePanel.Visible', 'True'),
+        ('grpChapters.Opened', 'True'), ('mnuLoopChapter.Checked', 'True'),
+        ('grpResources.Opened', 'True'), ('pnlSidePanel.Width', '274')],
+}
+for name, pairs in expected.items():
+    assert sections[name] == pairs, (name, sections[name])
+PY
 lf=$(tr -cd '\n' <"$ini" | wc -c)
 crlf=$(grep -c $'\r$' "$ini")
 [[ $lf -eq $crlf ]] || e2e_fail "not every line ends with CR LF ($crlf of $lf)"
