@@ -26,9 +26,9 @@ for data in "${cases[@]}"; do
   PENWICK_COMMON_APPDATA="$data" "$work/bin/penwick" &
   pid=$!
   box=$(e2e_wait_window '^Application Error$' 30) || e2e_fail "no Application Error box for $data"
-  if xdotool search --onlyvisible --name '^Penwick' >/dev/null 2>&1; then
-    e2e_fail "a program window was shown for $data"
-  fi
+  # The box is the only window the program shows, whatever its title.
+  shown=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$box" | wc -l)
+  [[ $shown -eq 0 ]] || e2e_fail "$shown other program window(s) shown for $data"
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || e2e_fail "program ended before the box was answered for $data"
   xdotool windowactivate --sync "$box" >/dev/null 2>&1
