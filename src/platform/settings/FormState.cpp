@@ -75,8 +75,8 @@ void FormState::RestoreState()
 
     // With no stored corner and no designed placement the window manager picks
     // the position, as for any new window; only the size is applied then.
-    const bool cornerStored =
-        m_iniFile.ValueExists(m_section, KeyLeft) || m_iniFile.ValueExists(m_section, KeyTop);
+    const bool cornerStored
+        = m_iniFile.ValueExists(m_section, KeyLeft) || m_iniFile.ValueExists(m_section, KeyTop);
     if (cornerStored || m_window->testAttribute(Qt::WA_Moved))
         m_window->setGeometry(rect);
     else
