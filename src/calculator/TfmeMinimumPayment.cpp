@@ -3,10 +3,10 @@
 #include "calculator/RowIndicatorHeader.h"
 #include "calculator/ScheduleModel.h"
 #include "platform/app/Application.h"
+#include "platform/app/DesignFont.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/NumericEdit.h"
 #include "platform/widgets/TrackBar.h"
-#include "platform/app/DesignFont.h"
 #include "ui_TfmeMinimumPayment.h"
 
 #include <QApplication>
@@ -250,6 +250,12 @@ void TfmeMinimumPayment::bindHandlers()
     edtBalance->OnEnter = [this] { edtBalanceEnter(); };
     edtAPR->OnEnter = [this] { edtAPREnter(); };
     edtMinPmtPct->OnEnter = [this] { edtMinPmtPctEnter(); };
+    edtBalance->OnContextPopup
+        = [this](QPoint mousePos, bool &Handled) { edtBalanceContextPopup(mousePos, Handled); };
+    edtAPR->OnContextPopup
+        = [this](QPoint mousePos, bool &Handled) { edtAPRContextPopup(mousePos, Handled); };
+    edtMinPmtPct->OnContextPopup
+        = [this](QPoint mousePos, bool &Handled) { edtMinPmtPctContextPopup(mousePos, Handled); };
 
     using namespace std::placeholders;
     trkBalance->OnChange = [this] { trkBalanceChange(); };

@@ -2,7 +2,9 @@
 
 #include "calculator/Amortization.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 
 namespace {
 
@@ -69,6 +71,23 @@ TEST_F(FrameStart, ZeroBalanceShowsZeroAmountsAndNoRows)
     EXPECT_EQ(summary(), QStringList({ "0.00", "0.00", "0.00", "0", "0 Mos" }));
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(frame->edtMinPmtPct->Min(), 0);
+}
+
+TEST_F(FrameStart, ContextPopupOnAnEditShowsNoMenu)
+{
+    create();
+    runs = 0;
+    for (int input = 0; input < 3; ++input) {
+        NumericEdit *edit = editOf(*frame, input);
+        QContextMenuEvent menu(
+            QContextMenuEvent::Mouse, QPoint(10, 10), edit->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(edit, &menu);
+        QWidget *popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << input;
+        if (popup)
+            popup->close();
+    }
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(FrameStart, EqualValueWritesRaiseNothing)

@@ -4,12 +4,13 @@
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/NumericEdit.h"
 
+#include "support/FixedSeparators.h"
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include "support/FixedSeparators.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -303,11 +304,30 @@ TEST_F(NumericEditPopupFixture, LeftOrRightPressEntersThenOpensWithoutAMenu)
         edit->SetValue(2100);
     }
     log.clear();
+    edit->OnContextPopup = [this](QPoint at, bool &handled) {
+        log.push_back("popup " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+        handled = true;
+    };
     QContextMenuEvent menu(
         QContextMenuEvent::Mouse, QPoint(30, 10), edit->mapToGlobal(QPoint(30, 10)));
     QApplication::sendEvent(edit, &menu);
     EXPECT_TRUE(menu.isAccepted());
-    EXPECT_TRUE(log.empty()) << "the menu event itself opens nothing";
+    EXPECT_EQ(log, std::vector<std::string>({ "popup 30,10" }))
+        << "the menu event itself opens no calculator";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(NumericEditPopupFixture, UnhandledContextPopupShowsTheStandardMenu)
+{
+    bool raised = false;
+    edit->OnContextPopup = [&raised](QPoint, bool &) { raised = true; };
+    QContextMenuEvent menu(
+        QContextMenuEvent::Mouse, QPoint(30, 10), edit->mapToGlobal(QPoint(30, 10)));
+    QApplication::sendEvent(edit, &menu);
+    EXPECT_TRUE(raised);
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(qobject_cast<QMenu *>(popup), nullptr);
+    popup->close();
 }
 
 TEST_F(NumericEditPopupFixture, EnterHandlerThatOpensTheCalculatorOpensItOnce)

@@ -180,8 +180,14 @@ void NumericEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void NumericEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The right press has opened the calculator; no menu follows it.
     event->accept();
+    bool handled = false;
+    Application::guard([this, event, &handled] {
+        if (auto handler = OnContextPopup)
+            handler(event->pos(), handled);
+    });
+    if (!handled)
+        QLineEdit::contextMenuEvent(event);
 }
 
 void NumericEdit::keyPressEvent(QKeyEvent *event)

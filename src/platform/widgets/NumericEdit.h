@@ -49,6 +49,10 @@ public:
 
     std::function<void()> OnChange;
     std::function<void()> OnEnter;
+    // Raised for a context menu request (after a right press has run the
+    // calculator); a handler that sets Handled keeps the standard edit menu
+    // from showing.
+    std::function<void(QPoint mousePos, bool &Handled)> OnContextPopup;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
