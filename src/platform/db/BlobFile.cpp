@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -188,9 +189,20 @@ void BlobFile::Save(
     if (size > 0)
         (void)::posix_fallocate(fd, 0, size);
 
-    ChunkWriter writer(fd, qBound(1, size, ChunkSize), 3);
+    // Setting up the writer allocates its buffers and starts a thread; either
+    // can fail, and the file just created must not stay behind then.
+    std::optional<ChunkWriter> writer;
+    try {
+        writer.emplace(fd, qBound(1, size, ChunkSize), 3);
+    } catch (const std::exception &e) {
+        // Removed first: short of memory, the message itself may fail.
+        ::close(fd);
+        ::unlink(path.constData());
+        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
+                             .arg(fileName, QString::fromLocal8Bit(e.what())));
+    }
     for (int offset = 0; offset < size;) {
-        char *buffer = writer.acquire();
+        char *buffer = writer->acquire();
         if (!buffer)
             break; // the write error is reported below
         // The last read is shortened to what is left: reading past the end
@@ -198,15 +210,15 @@ void BlobFile::Save(
         const int length = qMin(ChunkSize, size - offset);
         const int rc = sqlite3_blob_read(blob.get(), buffer, length, offset);
         if (rc != SQLITE_OK) {
-            writer.finish();
+            writer->finish();
             fail(QStringLiteral("The BLOB value of %1.%2 cannot be read: %3.")
                      .arg(table, column, sqliteMessage(db, rc)),
                 false);
         }
-        writer.submit(buffer, length);
+        writer->submit(buffer, length);
         offset += length;
     }
-    if (const int error = writer.finish(); error != 0)
+    if (const int error = writer->finish(); error != 0)
         fail(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, systemMessage(error)),
             true);
     if (::close(fd) != 0) {
