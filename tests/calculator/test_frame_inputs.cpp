@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/widgets/CalculatorPopup.h"
 
 namespace {
 
@@ -71,6 +75,76 @@ TEST_F(FrameStart, ZeroBalanceShowsZeroAmountsAndNoRows)
     EXPECT_EQ(summary(), QStringList({ "0.00", "0.00", "0.00", "0", "0 Mos" }));
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(frame->edtMinPmtPct->Min(), 0);
+}
+
+// A click on an edit, answered in its calculator once that is open.
+struct ClickCase
+{
+    const char *name;
+    int input;
+    Qt::MouseButton button;
+    const char *typed; // then Enter; nullptr: Escape
+    const char *shown;
+};
+
+class EditClicks : public FrameFixture, public ::testing::WithParamInterface<ClickCase>
+{
+};
+
+TEST_P(EditClicks, OpenTheCalculatorAndLeaveTheFocusOnTheBalanceLabel)
+{
+    const ClickCase &c = GetParam();
+    create();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    NumericEdit *edit = editOf(*frame, c.input);
+    bool opened = false;
+    QTimer::singleShot(0, edit, [&] {
+        CalculatorPopup *popup = edit->Popup();
+        ASSERT_NE(popup, nullptr);
+        opened = popup->isVisible();
+        if (c.typed) {
+            QTest::keyClicks(popup, QString::fromLatin1(c.typed));
+            QTest::keyClick(popup, Qt::Key_Return);
+        } else {
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+    });
+    runs = 0;
+    QTest::mouseClick(edit, c.button, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(edit->text(), c.shown);
+    EXPECT_EQ(runs, c.typed ? 1 : 0);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(frame->focusWidget(), frame->txtBalance);
+}
+
+const ClickCase kClickCases[] = {
+    { "BalanceLeft", 0, Qt::LeftButton, "2500", "2,500" },
+    { "BalanceRight", 0, Qt::RightButton, "3000", "3,000" },
+    { "AprLeft", 1, Qt::LeftButton, "20.5", "20.50" },
+    { "AprEscape", 1, Qt::LeftButton, nullptr, "17.90" },
+    { "PercentRight", 2, Qt::RightButton, "3", "3.0" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Frame, EditClicks, ::testing::ValuesIn(kClickCases), CaseName());
+
+TEST_F(FrameStart, EnteringThePercentBringsItsFloorUpToDateFirst)
+{
+    create();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    // The bar writes the balance without a recalculation, so the floor is stale.
+    frame->trkBalance->SetPosition(5);
+    ASSERT_EQ(frame->edtMinPmtPct->Min(), 1.7L);
+    long double floorWhileOpen = 0;
+    QTimer::singleShot(0, frame->edtMinPmtPct, [&] {
+        floorWhileOpen = frame->edtMinPmtPct->Min();
+        QTest::keyClick(frame->edtMinPmtPct->Popup(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(frame->edtMinPmtPct, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(floorWhileOpen, 3.0L);
+    EXPECT_EQ(frame->edtBalance->text(), "500");
 }
 
 TEST_F(FrameStart, ContextPopupOnAnEditShowsNoMenu)
