@@ -107,12 +107,15 @@ TEST_P(DataModuleConnect, ReportsOnceAtStartAndAgainAtTheFirstChapter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DataModuleConnect,
-    ::testing::Values(ConnectFailure { "NoConfiguration",
-                          [](TestInstallation &i) {
-                              i.Build();
-                              QFile::remove(i.ConfigFile());
-                          },
-                          "does not exist" },
+    ::testing::Values(
+        ConnectFailure { "NoInstallation", [](TestInstallation &i) { QDir().mkpath(i.TempPath()); },
+            "the content is not installed" },
+        ConnectFailure { "NoConfiguration",
+            [](TestInstallation &i) {
+                i.Build();
+                QFile::remove(i.ConfigFile());
+            },
+            "does not exist" },
         ConnectFailure { "WrongPassword",
             [](TestInstallation &i) {
                 i.Build();
@@ -128,4 +131,3 @@ INSTANTIATE_TEST_SUITE_P(Failures, DataModuleConnect,
     CaseName());
 
 } // namespace
-

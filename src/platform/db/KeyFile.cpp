@@ -29,6 +29,13 @@ QString randomLetters(int count)
 KeyFile KeyFile::Read(const QString &fileName)
 {
     QFile probe(fileName);
+    // Without it nothing else of the installation can be checked, so its
+    // absence is reported as what it mostly means.
+    if (!probe.exists()) {
+        throw EDatabaseError(
+            QStringLiteral("The key file \"%1\" does not exist; the content is not installed.")
+                .arg(fileName));
+    }
     if (!probe.open(QIODevice::ReadOnly)) {
         throw EDatabaseError(QStringLiteral("The key file \"%1\" cannot be read: %2.")
                                  .arg(fileName, probe.errorString()));
