@@ -2,11 +2,11 @@
 
 #include "calculator/TfmeMinimumPayment.h"
 #include "platform/app/Application.h"
+#include "platform/app/DesignFont.h"
 #include "platform/shell/UrlOpener.h"
 #include "platform/widgets/GroupBar.h"
 #include "platform/widgets/GroupBarGroup.h"
 #include "shell/ApplicationInfo.h"
-#include "platform/app/DesignFont.h"
 #include "shell/IChaptersFrame.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfrmAbout.h"
@@ -181,6 +181,11 @@ void TfmMain::createActions()
     About1 = ui->About1;
     AboutUs1 = ui->AboutUs1;
 
+    for (QAction *item : ui->mnuChapters->actions()) {
+        if (item->isSeparator())
+            item->setObjectName(QStringLiteral("mnuSeparator1"));
+    }
+
     actListMain = { actChapter.begin(), actChapter.end() };
     actListMain << actDebtReductionSoftware << act102070Budget << actFreeCreditScoreCalculator
                 << actMinPmtCalc;
@@ -198,10 +203,12 @@ void TfmMain::createActions()
                                 .replace(QStringLiteral("&"), QStringLiteral("&&")));
     }
 
-    for (int i = 0; i < int(actChapter.size()); ++i) {
-        connect(actChapter[i], &QAction::triggered, this,
-            [this, i] { Application::guard([&] { actChapterExecute(i + 1); }); });
-    }
+    const std::array<void (TfmMain::*)(), 8> chapterHandlers { &TfmMain::actChapter1Execute,
+        &TfmMain::actChapter2Execute, &TfmMain::actChapter3Execute, &TfmMain::actChapter4Execute,
+        &TfmMain::actChapter5Execute, &TfmMain::actChapter6Execute, &TfmMain::actChapter7Execute,
+        &TfmMain::actChapter8Execute };
+    for (int i = 0; i < int(actChapter.size()); ++i)
+        connect(actChapter[i], &QAction::triggered, this, guarded(this, chapterHandlers[i]));
     connect(
         actMinPmtCalc, &QAction::triggered, this, guarded(this, &TfmMain::actMinPmtCalcExecute));
     connect(act102070Budget, &QAction::triggered, this,
@@ -253,11 +260,10 @@ void TfmMain::createSidePanel()
     grpSidePanel->AddGroup(grpChapters);
     grpSidePanel->AddGroup(grpResources);
 
-    const auto update = [this] { UpdateGroups(); };
-    grpChapters->OnOpen = update;
-    grpChapters->OnClose = update;
-    grpResources->OnOpen = update;
-    grpResources->OnClose = update;
+    grpChapters->OnOpen = [this] { grpChaptersOpen(); };
+    grpChapters->OnClose = [this] { grpChaptersClose(); };
+    grpResources->OnOpen = [this] { grpResourcesOpen(); };
+    grpResources->OnClose = [this] { grpResourcesClose(); };
 }
 
 void TfmMain::createSettingsItems()
@@ -424,6 +430,26 @@ void TfmMain::UpdateGroups()
     }
 }
 
+void TfmMain::grpChaptersOpen()
+{
+    UpdateGroups();
+}
+
+void TfmMain::grpChaptersClose()
+{
+    UpdateGroups();
+}
+
+void TfmMain::grpResourcesOpen()
+{
+    UpdateGroups();
+}
+
+void TfmMain::grpResourcesClose()
+{
+    UpdateGroups();
+}
+
 QWidget *TfmMain::ActivePage() const
 {
     return pgcWorkSpace->currentWidget();
@@ -455,9 +481,44 @@ void TfmMain::tabChaptersHide()
     sbarChapterTitle->clear();
 }
 
-void TfmMain::actChapterExecute(int chapter)
+void TfmMain::actChapter1Execute()
 {
-    ShowChapter(chapter);
+    ShowChapter(1);
+}
+
+void TfmMain::actChapter2Execute()
+{
+    ShowChapter(2);
+}
+
+void TfmMain::actChapter3Execute()
+{
+    ShowChapter(3);
+}
+
+void TfmMain::actChapter4Execute()
+{
+    ShowChapter(4);
+}
+
+void TfmMain::actChapter5Execute()
+{
+    ShowChapter(5);
+}
+
+void TfmMain::actChapter6Execute()
+{
+    ShowChapter(6);
+}
+
+void TfmMain::actChapter7Execute()
+{
+    ShowChapter(7);
+}
+
+void TfmMain::actChapter8Execute()
+{
+    ShowChapter(8);
 }
 
 void TfmMain::actMinPmtCalcExecute()

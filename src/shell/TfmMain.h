@@ -71,7 +71,14 @@ public:
     static void SetChaptersFrameFactory(ChaptersFrameFactory factory);
 
     // Handlers of the actions and menu items.
-    void actChapterExecute(int chapter);
+    void actChapter1Execute();
+    void actChapter2Execute();
+    void actChapter3Execute();
+    void actChapter4Execute();
+    void actChapter5Execute();
+    void actChapter6Execute();
+    void actChapter7Execute();
+    void actChapter8Execute();
     void actMinPmtCalcExecute();
     void act102070BudgetExecute();
     void actFreeCreditScoreCalculatorExecute();
@@ -84,6 +91,10 @@ public:
     void AboutUs1Click();
     void pgcWorkSpaceChanging(QWidget *leaving);
     void tabChaptersHide();
+    void grpChaptersOpen();
+    void grpChaptersClose();
+    void grpResourcesOpen();
+    void grpResourcesClose();
 
     // Budget preview geometry, section "102070" (its "Left" and "Top" keys are crossed).
     int F102070Height = 800;

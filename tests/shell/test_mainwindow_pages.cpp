@@ -1,7 +1,9 @@
 #include "support/CaseName.h"
 #include "test_mainwindow_support.h"
 
+#include <QMenu>
 #include <QToolButton>
+#include <array>
 
 namespace {
 
@@ -199,6 +201,27 @@ TEST_F(MainWindowPages, ToolButtonsShowDigitsWithTheFullTitleAsHint)
     EXPECT_EQ(window->actChapter[2]->text(), "3.  Minimum Payments vs Constant Payments");
 }
 
+TEST_F(MainWindowPages, EachChapterHandlerShowsItsOwnChapter)
+{
+    const std::array<void (TfmMain::*)(), 8> handlers { &TfmMain::actChapter1Execute,
+        &TfmMain::actChapter2Execute, &TfmMain::actChapter3Execute, &TfmMain::actChapter4Execute,
+        &TfmMain::actChapter5Execute, &TfmMain::actChapter6Execute, &TfmMain::actChapter7Execute,
+        &TfmMain::actChapter8Execute };
+    for (int i = 0; i < 8; ++i) {
+        ((*window).*handlers[i])();
+        EXPECT_EQ(log.back(), "play " + std::to_string(i + 1) + " @tabChapters");
+    }
+}
+
+TEST_F(MainWindowPages, TheChaptersMenuEndsWithItsSeparatorAndClose)
+{
+    const QList<QAction *> items = window->findChild<QMenu *>("mnuChapters")->actions();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[8]->objectName(), "mnuSeparator1");
+    EXPECT_TRUE(items[8]->isSeparator());
+    EXPECT_EQ(items[9], window->mnuClose);
+}
+
 TEST_F(MainWindowPages, NoItemHasAShortcutOrAnAcceleratorCharacter)
 {
     for (QAction *action : window->findChildren<QAction *>()) {
@@ -223,4 +246,3 @@ TEST_F(MainWindowTest, WithoutAChapterFrameAChapterOnlyShowsItsPage)
 }
 
 } // namespace
-
