@@ -67,6 +67,8 @@ int main(int argc, char **argv)
     }
 
     try {
+        // Checked first, so a demo build does not make its videos in vain.
+        ContentBuilder::CheckTarget(target);
         QList<ContentBuilder::Chapter> chapters;
         QTemporaryDir videos;
         if (demo) {

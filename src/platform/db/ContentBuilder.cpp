@@ -5,6 +5,7 @@
 #include "platform/db/EngineConfiguration.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,8 +14,32 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+
+void syncPath(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Flushes every file below a folder, then the folders themselves.
+void syncTree(const QString &root)
+{
+    QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        syncPath(files.next());
+    QDirIterator folders(
+        root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        syncPath(folders.next());
+    syncPath(root);
+}
 
 // Runs one statement of the builder's own text.
 void exec(sqlite3 *db, const char *sql)
@@ -59,6 +84,9 @@ void ContentBuilder::Build(const QString &target, const QList<Chapter> &chapters
     QFile::setPermissions(stage.path(),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
             | QFile::ReadOther | QFile::ExeOther);
+    // Everything reaches the disk before the installation appears under its
+    // name, so a crash cannot leave a complete-looking but damaged one.
+    syncTree(stage.path());
     // rename() also replaces an empty folder, and is all or nothing.
     if (std::rename(
             QFile::encodeName(stage.path()).constData(), QFile::encodeName(absolute).constData())
@@ -67,6 +95,7 @@ void ContentBuilder::Build(const QString &target, const QList<Chapter> &chapters
                                 .arg(absolute, QString::fromLocal8Bit(std::strerror(errno))));
     }
     stage.setAutoRemove(false);
+    syncPath(info.absolutePath());
 }
 
 void ContentBuilder::checkInput(const QString &target, const QList<Chapter> &chapters) const
@@ -113,6 +142,11 @@ void ContentBuilder::checkInput(const QString &target, const QList<Chapter> &cha
         }
     }
 
+    CheckTarget(target);
+}
+
+void ContentBuilder::CheckTarget(const QString &target)
+{
     const QFileInfo info(target);
     if (info.exists()) {
         if (!info.isDir()

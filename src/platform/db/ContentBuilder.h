@@ -35,6 +35,9 @@ public:
     // eight chapters, a missing, unreadable or empty file, an empty title, a
     // target that exists with content) or a failed step.
     void Build(const QString &target, const QList<Chapter> &chapters) const;
+    // Raises EContentError unless the target can take a new installation:
+    // it is missing or an empty folder, inside a folder that exists.
+    static void CheckTarget(const QString &target);
 
 private:
     void checkInput(const QString &target, const QList<Chapter> &chapters) const;
