@@ -54,8 +54,6 @@ TfrmAbout::TfrmAbout(QWidget *mainWindow)
         link->SetFontColor(LinkColor);
         link->adjustSize();
     }
-    // The site's link keeps its bottom-left corner where the layout puts it.
-    RzURLLabel1->move(RzURLLabel1->x(), 347);
 
     connect(ui->RzButton1, &QPushButton::clicked, this,
         [this] { Application::guard([this] { RzButton1Click(); }); });
