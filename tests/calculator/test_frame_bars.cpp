@@ -9,18 +9,6 @@
 
 namespace {
 
-TrackBar *barOf(TfmeMinimumPayment &frame, int input)
-{
-    TrackBar *bars[] = { frame.trkBalance, frame.trkAPR, frame.trkMinPmtPct };
-    return bars[input];
-}
-
-NumericEdit *editOf(TfmeMinimumPayment &frame, int input)
-{
-    NumericEdit *edits[] = { frame.edtBalance, frame.edtAPR, frame.edtMinPmtPct };
-    return edits[input];
-}
-
 QStringList scheduleSummary(const TfmeMinimumPayment &frame)
 {
     ScheduleInputs in;

@@ -12,18 +12,6 @@
 
 namespace {
 
-NumericEdit *editOf(TfmeMinimumPayment &frame, int input)
-{
-    NumericEdit *edits[] = { frame.edtBalance, frame.edtAPR, frame.edtMinPmtPct };
-    return edits[input];
-}
-
-TrackBar *barOf(TfmeMinimumPayment &frame, int input)
-{
-    TrackBar *bars[] = { frame.trkBalance, frame.trkAPR, frame.trkMinPmtPct };
-    return bars[input];
-}
-
 // The months the frame's own inputs give, computed apart from the frame.
 int expectedMonths(const TfmeMinimumPayment &frame)
 {

@@ -6,16 +6,29 @@
 #include "platform/widgets/NumericEdit.h"
 #include "platform/widgets/TrackBar.h"
 
+#include "support/CaseName.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "support/CaseName.h"
 
 #include <memory>
 #include <string>
+
+// The frame's three inputs by index: balance, APR, minimum-payment percent.
+inline TrackBar *barOf(TfmeMinimumPayment &frame, int input)
+{
+    TrackBar *bars[] = { frame.trkBalance, frame.trkAPR, frame.trkMinPmtPct };
+    return bars[input];
+}
+
+inline NumericEdit *editOf(TfmeMinimumPayment &frame, int input)
+{
+    NumericEdit *edits[] = { frame.edtBalance, frame.edtAPR, frame.edtMinPmtPct };
+    return edits[input];
+}
 
 // A calculator frame over a settings file in a temporary folder. The message
 // dialog is replaced by a recorder, and every run of Calculate is counted.

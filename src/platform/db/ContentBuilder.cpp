@@ -61,6 +61,17 @@ void require(bool ok, sqlite3 *db)
     }
 }
 
+// Runs a prepared insert once and readies it for the next row; on failure
+// the statement is finalized and the error raised.
+void stepOnce(sqlite3_stmt *stmt, sqlite3 *db)
+{
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    if (!ok)
+        sqlite3_finalize(stmt);
+    require(ok, db);
+}
+
 } // namespace
 
 void ContentBuilder::Build(const QString &target, const QList<Chapter> &chapters) const
@@ -224,11 +235,7 @@ void ContentBuilder::makeDatabase(const QString &fileName, const QList<Chapter> 
     for (const auto &[name, value] : catalog) {
         sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-        const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-        sqlite3_reset(stmt);
-        if (!ok)
-            sqlite3_finalize(stmt);
-        require(ok, db);
+        stepOnce(stmt, db);
     }
     sqlite3_finalize(stmt);
 
@@ -243,11 +250,7 @@ void ContentBuilder::makeDatabase(const QString &fileName, const QList<Chapter> 
         sqlite3_bind_int(stmt, 1, i + 1);
         sqlite3_bind_text(stmt, 2, title.constData(), int(title.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(stmt, 3, QFileInfo(chapters[i].FileName).size());
-        const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-        sqlite3_reset(stmt);
-        if (!ok)
-            sqlite3_finalize(stmt);
-        require(ok, db);
+        stepOnce(stmt, db);
     }
     sqlite3_finalize(stmt);
     // The value is filled after the row exists: memory stays bounded however
