@@ -1,9 +1,9 @@
 #include "shell/TfrmAbout.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/DesignFont.h"
 #include "platform/widgets/UrlLabel.h"
 #include "shell/ApplicationInfo.h"
-#include "platform/app/DesignFont.h"
 #include "shell/WebPages.h"
 #include "ui_TfrmAbout.h"
 

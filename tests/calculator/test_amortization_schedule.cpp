@@ -2,8 +2,8 @@
 
 #include "platform/format/NumberFormat.h"
 
-#include <QStringList>
 #include "support/CaseName.h"
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <string>

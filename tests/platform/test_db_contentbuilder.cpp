@@ -115,4 +115,3 @@ TEST(ContentBuilder, FillsAnEmptyTargetFolder)
 }
 
 } // namespace
-

@@ -1,5 +1,5 @@
-#include "support/CaseName.h"
 #include "platform/db/DatabaseError.h"
+#include "support/CaseName.h"
 #include "test_db_support.h"
 
 namespace {
@@ -108,4 +108,3 @@ TEST(Engine, StopClosesSessionsDatabasesAndQueries)
 }
 
 } // namespace
-

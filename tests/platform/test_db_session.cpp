@@ -1,6 +1,6 @@
-#include "support/CaseName.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/PasswordHash.h"
+#include "support/CaseName.h"
 #include "test_db_support.h"
 
 namespace {
@@ -146,4 +146,3 @@ TEST(Session, DatabaseOfAnotherEngineIsRefused)
 }
 
 } // namespace
-

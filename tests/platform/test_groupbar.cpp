@@ -1,10 +1,10 @@
 #include "platform/widgets/GroupBar.h"
 #include "platform/widgets/GroupBarGroup.h"
 
+#include "support/CaseName.h"
 #include <QAction>
 #include <QTest>
 #include <QToolButton>
-#include "support/CaseName.h"
 #include <gtest/gtest.h>
 
 namespace {

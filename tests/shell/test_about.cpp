@@ -4,12 +4,12 @@
 #include "shell/TfrmAbout.h"
 #include "shell/WebPages.h"
 
+#include "support/CaseName.h"
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include "support/CaseName.h"
 #include <gtest/gtest.h>
 
 namespace {

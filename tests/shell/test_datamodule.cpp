@@ -1,10 +1,10 @@
-#include "support/CaseName.h"
 #include "chapters/ChapterQuery.h"
 #include "platform/app/Application.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/test_db_support.h"
 #include "shell/ApplicationInfo.h"
 #include "shell/TdmPenwick.h"
+#include "support/CaseName.h"
 
 namespace {
 
