@@ -62,9 +62,13 @@ int ProgramMain(int argc, char **argv)
     mainWindow->ShowMainWindow();
     const int result = app.exec();
 
-    // Destruction in reverse order of creation; nothing writes settings here.
+    // Destruction in reverse order of creation: the chapter frame, the about
+    // box, the calculator frame, the main window, the data module. Nothing
+    // writes settings here.
+    mainWindow->ReleaseChaptersFrame();
     frmAbout = nullptr;
     aboutBox.reset();
+    mainWindow->ReleaseResourceFrame();
     fmMain = nullptr;
     mainWindow.reset();
     Application::guard([&] { dataModule->DataModuleDestroy(); });

@@ -87,6 +87,20 @@ TfmMain::TfmMain(TdmPenwick &dataModule, QWidget *parent)
 
 TfmMain::~TfmMain() = default;
 
+void TfmMain::ReleaseChaptersFrame()
+{
+    if (FChaptersFrame) {
+        delete FChaptersFrame->Widget();
+        FChaptersFrame = nullptr;
+    }
+}
+
+void TfmMain::ReleaseResourceFrame()
+{
+    delete FResourceFrame;
+    FResourceFrame = nullptr;
+}
+
 void TfmMain::SetChaptersFrameFactory(ChaptersFrameFactory factory)
 {
     chaptersFrameFactory() = std::move(factory);

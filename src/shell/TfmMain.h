@@ -56,6 +56,11 @@ public:
     void FormClose();
 
     void ChapterTabCreate();
+    // Ends the frames' lives at the end of the program, each at its turn in
+    // the destruction order (the chapter frame first, the calculator frame
+    // after the about box).
+    void ReleaseChaptersFrame();
+    void ReleaseResourceFrame();
     void ResourceTabCreate();
     void ShowChapter(int chapter);
     void SetSplashScreen();
