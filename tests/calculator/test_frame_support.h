@@ -7,11 +7,11 @@
 #include "platform/widgets/TrackBar.h"
 
 #include "support/CaseName.h"
+#include "support/SettingsFolder.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,11 +56,10 @@ protected:
     // Lines of section "MinimumPaymentCalculator".
     void writeSettings(const QStringList &lines)
     {
-        QFile file(iniPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[MinimumPaymentCalculator]\r\n");
+        QByteArray text = "[MinimumPaymentCalculator]\r\n";
         for (const QString &line : lines)
-            file.write(line.toLatin1() + "\r\n");
+            text += line.toLatin1() + "\r\n";
+        ASSERT_TRUE(dir.write(text));
     }
 
     void create(bool shown = true)
@@ -76,7 +75,7 @@ protected:
         }
     }
 
-    QString iniPath() const { return dir.filePath(QStringLiteral("penwick.ini")); }
+    QString iniPath() const { return dir.path(); }
 
     static QString rangeMessage(const char *line)
     {
@@ -93,7 +92,7 @@ protected:
             frame->txtPayoffLength->text() };
     }
 
-    QTemporaryDir dir;
+    SettingsFolder dir;
     std::unique_ptr<IniFile> settings;
     std::unique_ptr<TfmeMinimumPayment> frame;
     QStringList messages;

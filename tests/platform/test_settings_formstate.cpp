@@ -1,7 +1,7 @@
 #include "platform/app/Application.h"
 #include "platform/settings/FormState.h"
 #include "platform/settings/IniFile.h"
-#include "test_settings_support.h"
+#include "support/SettingsFolder.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,5 @@
 #include "platform/settings/IniFile.h"
-#include "test_settings_support.h"
+#include "support/SettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/settings/IniFile.h"
 #include "platform/settings/PropertyStore.h"
-#include "test_settings_support.h"
+#include "support/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -7,12 +7,12 @@
 #include "shell/TdmPenwick.h"
 #include "shell/TfmMain.h"
 
+#include "support/SettingsFolder.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -64,9 +64,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        qputenv("PENWICK_COMMON_APPDATA", m_dir.path().toUtf8());
+        qputenv("PENWICK_COMMON_APPDATA", m_dir.folder().toUtf8());
         // The engine starts only in an installed data folder.
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Penwick/Temp")));
+        ASSERT_TRUE(QDir(m_dir.folder()).mkpath(QStringLiteral("Penwick/Temp")));
         TAppInfo::Initialize();
         Application::setErrorSink(
             [this](const QString &, const QString &message) { errors << message; });
@@ -87,20 +87,9 @@ protected:
         qunsetenv("PENWICK_COMMON_APPDATA");
     }
 
-    QString iniPath() const { return m_dir.filePath(QStringLiteral("penwick.ini")); }
-
-    void writeSettings(const QByteArray &text)
-    {
-        QFile file(iniPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    QByteArray settingsText() const
-    {
-        QFile file(iniPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QString iniPath() const { return m_dir.path(); }
+    void writeSettings(const QByteArray &text) { ASSERT_TRUE(m_dir.write(text)); }
+    QByteArray settingsText() const { return m_dir.read(); }
 
     // Chapter frames come from the recording fake from now on.
     void useFakeChapters()
@@ -129,5 +118,5 @@ protected:
     int framesMade = 0;
 
 private:
-    QTemporaryDir m_dir;
+    SettingsFolder m_dir;
 };

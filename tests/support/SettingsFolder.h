@@ -9,16 +9,18 @@
 class SettingsFolder
 {
 public:
+    bool isValid() const { return m_dir.isValid(); }
+    QString folder() const { return m_dir.path(); }
+
     QString path(const QString &name = QStringLiteral("penwick.ini")) const
     {
         return m_dir.filePath(name);
     }
 
-    void write(const QByteArray &bytes, const QString &name = QStringLiteral("penwick.ini")) const
+    bool write(const QByteArray &bytes, const QString &name = QStringLiteral("penwick.ini")) const
     {
         QFile file(path(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
     QByteArray read(const QString &name = QStringLiteral("penwick.ini")) const
