@@ -1,7 +1,6 @@
 #include "shell/ProgramMain.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Exception.h"
 #include "shell/ApplicationInfo.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfmMain.h"
@@ -16,21 +15,10 @@ namespace {
 // error's kind and gives its message.
 void ShowApplicationError(std::exception_ptr error)
 {
-    QString kind = QStringLiteral("Exception");
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception &e) {
-        kind = e.className();
-        message = e.message();
-    } catch (const std::exception &e) {
-        message = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        message = QStringLiteral("Unknown error.");
-    }
+    const Application::ErrorDescription failure = Application::describe(error);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
         QStringLiteral("Exception %1 in module %2.\n%3")
-            .arg(kind, QCoreApplication::applicationName(), message),
+            .arg(failure.kind, QCoreApplication::applicationName(), failure.message),
         QMessageBox::Ok);
     box.exec();
 }

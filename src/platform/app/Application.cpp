@@ -39,15 +39,22 @@ QString Application::messageOf(const std::exception &error)
     return QString::fromLocal8Bit(error.what());
 }
 
-void Application::handleException(std::exception_ptr error)
+Application::ErrorDescription Application::describe(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const Exception &e) {
+        return { e.className(), e.message() };
     } catch (const std::exception &e) {
-        handleException(e);
+        return { QStringLiteral("Exception"), messageOf(e) };
     } catch (...) {
-        sink()(errorTitle(), QStringLiteral("Unknown error."));
+        return { QStringLiteral("Exception"), QStringLiteral("Unknown error.") };
     }
+}
+
+void Application::handleException(std::exception_ptr error)
+{
+    sink()(errorTitle(), describe(error).message);
 }
 
 void Application::handleException(const std::exception &error)

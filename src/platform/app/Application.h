@@ -44,6 +44,15 @@ public:
 
     static QString messageOf(const std::exception &error);
 
+    // The kind and message of any failure: our own exceptions name their
+    // class, others are "Exception"; a non-standard one is "Unknown error.".
+    struct ErrorDescription
+    {
+        QString kind;
+        QString message;
+    };
+    static ErrorDescription describe(std::exception_ptr error);
+
 private:
     static ErrorSink &sink();
 };
