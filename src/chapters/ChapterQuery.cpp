@@ -1,6 +1,7 @@
 #include "chapters/ChapterQuery.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
 #include <QUuid>
@@ -32,7 +33,14 @@ ChapterQuery::Chapter ChapterQuery::Fetch(Query &query, int chapter, const QStri
 
     Chapter result;
     result.Title = query.FieldByName(QStringLiteral("Title")).AsString();
-    query.FieldByName(QStringLiteral("RawData")).SaveToFile(fileName);
+    const Field &video = query.FieldByName(QStringLiteral("RawData"));
+    // Checked before the file is made: a null, empty or non-BLOB value would
+    // otherwise give an empty or text "video" that only fails in the player.
+    if (!video.IsBlob() || video.DataSize() == 0) {
+        throw EDatabaseError(
+            QStringLiteral("Chapter %1 has no video in the content database.").arg(chapter));
+    }
+    video.SaveToFile(fileName);
     result.FileName = fileName;
     return result;
 }

@@ -81,7 +81,19 @@ INSTANTIATE_TEST_SUITE_P(Input, BuilderRejects,
                 QFile(i.DataPath()).open(QIODevice::WriteOnly);
                 where = i.DataPath();
             },
-            "already exists" },
+            "is an existing file" },
+        BadInput { "TargetIsLinkToEmptyFolder",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &, QString &where) {
+                QDir().mkpath(i.Root() + "/real");
+                QFile::link(i.Root() + "/real", i.DataPath());
+                where = i.DataPath();
+            },
+            "is a symbolic link" },
+        BadInput { "TargetIsDanglingLink",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &, QString &) {
+                QFile::link(i.Root() + "/nowhere", i.DataPath());
+            },
+            "is a symbolic link" },
         BadInput { "NoParent",
             [](TestInstallation &i, QList<ContentBuilder::Chapter> &, QString &where) {
                 where = i.Root() + "/a/b/Penwick";

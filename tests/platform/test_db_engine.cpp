@@ -44,24 +44,60 @@ TEST_P(EngineStart, RefusesToStartWithoutItsFoldersAndOpensNoFile)
 
 INSTANTIATE_TEST_SUITE_P(Folders, EngineStart,
     ::testing::Values(
-        StartCase { "NoConfigFolder",
-            [](const TestInstallation &i, QString &c, QString &) { c = i.Root() + "/absent"; },
-            "configuration folder" },
         StartCase { "ConfigFolderIsFile",
             [](const TestInstallation &i, QString &c, QString &) { c = i.ConfigFile(); },
             "is not a folder" },
         StartCase { "EmptyConfigFolder",
             [](const TestInstallation &, QString &c, QString &) { c.clear(); },
             "no configuration folder" },
-        StartCase { "NoTempFolder",
-            [](const TestInstallation &i, QString &, QString &temp) {
-                temp = i.DataPath() + "/none";
-            },
-            "temporary-tables folder" },
         StartCase { "TempFolderIsFile",
             [](const TestInstallation &i, QString &, QString &temp) { temp = i.KeyFileName(); },
             "is not a folder" }),
     CaseName());
+
+// A missing folder is no broken engine: starting opens no file, and the
+// session that needs the folder reports it.
+TEST(Engine, StartsWithoutItsFoldersAndTheSessionReportsThem)
+{
+    struct Case
+    {
+        const char *config;
+        const char *temp;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { "/absent", "/absent/Temp", "the content is not installed" },
+        { "/Penwick", "/Penwick/none", "The temporary folder" },
+    };
+    for (const Case &c : cases) {
+        TestInstallation install;
+        install.Build();
+        TestComponents components(install);
+        components.engine.BeforeStart = [&](Engine &sender) {
+            sender.ConfigPath = install.Root() + QLatin1String(c.config);
+            sender.TempTablesPath = install.Root() + QLatin1String(c.temp);
+        };
+        components.session.BeforeConnect = [&](Session &sender) {
+            const KeyFile keys = KeyFile::Read(
+                sender.SessionEngine().RunningConfigPath() + QStringLiteral("/Penwick.key"));
+            sender.SessionEngine().EncryptionPassword = keys.EncryptionPassword;
+            sender.LoginPassword = keys.LoginPassword;
+        };
+        const QStringList before = Entries(install.Root());
+        components.engine.SetActive(true);
+        EXPECT_TRUE(components.engine.Active()) << c.config;
+        EXPECT_EQ(Entries(install.Root()), before) << c.config;
+        try {
+            components.session.SetConnected(true);
+            ADD_FAILURE() << "connected with " << c.config << " " << c.temp;
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.expected)))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(components.session.Connected());
+        EXPECT_FALSE(QFileInfo::exists(install.Root() + QLatin1String(c.temp)));
+    }
+}
 
 TEST(Engine, BeforeStartRunsOncePerStart)
 {

@@ -63,7 +63,9 @@ TEST_F(DataModuleFixture, StartsOnTheInstallationAndFetchesAChapter)
 
 TEST_F(DataModuleFixture, EngineThatCannotStartFailsTheConstruction)
 {
-    // No installation at all: the configuration folder does not exist.
+    // The configuration folder's path names a file: no missing content but
+    // a broken setting.
+    QFile(TAppInfo::CommonDataPath()).open(QIODevice::WriteOnly);
     try {
         TdmPenwick dm(SettingsFile());
         FAIL() << "constructed";
@@ -72,7 +74,7 @@ TEST_F(DataModuleFixture, EngineThatCannotStartFailsTheConstruction)
         EXPECT_TRUE(e.message().contains(TAppInfo::CommonDataPath())) << e.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(SettingsFile()));
-    EXPECT_FALSE(QFileInfo::exists(TAppInfo::CommonDataPath()));
+    EXPECT_FALSE(QFileInfo(TAppInfo::CommonDataPath()).isDir());
 }
 
 struct ConnectFailure
@@ -107,9 +109,16 @@ TEST_P(DataModuleConnect, ReportsOnceAtStartAndAgainAtTheFirstChapter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DataModuleConnect,
-    ::testing::Values(
+    ::testing::Values(ConnectFailure { "NoDataFolder", [](TestInstallation &) {},
+                          "the content is not installed" },
         ConnectFailure { "NoInstallation", [](TestInstallation &i) { QDir().mkpath(i.TempPath()); },
             "the content is not installed" },
+        ConnectFailure { "NoTempFolder",
+            [](TestInstallation &i) {
+                i.Build();
+                QDir(i.TempPath()).removeRecursively();
+            },
+            "The temporary folder" },
         ConnectFailure { "NoConfiguration",
             [](TestInstallation &i) {
                 i.Build();

@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <pthread.h>
+#include <sys/types.h>
+
 namespace {
 
 const QString FontFile
@@ -17,6 +21,9 @@ void writeText(const QString &fileName, const QString &text)
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
         throw EContentError(QStringLiteral("Cannot write \"%1\".").arg(fileName));
 }
+
+// The ffmpeg that runs now (0: none), for StopRunning.
+std::atomic<pid_t> runningChild { 0 };
 
 } // namespace
 
@@ -30,7 +37,14 @@ QStringList DemoVideos::Titles()
         QStringLiteral("Maximizing the Use of Your Money") };
 }
 
-QList<ContentBuilder::Chapter> DemoVideos::Make(const QString &folder)
+void DemoVideos::StopRunning()
+{
+    if (const pid_t pid = runningChild.load(); pid > 0)
+        ::kill(pid, SIGTERM);
+}
+
+QList<ContentBuilder::Chapter> DemoVideos::Make(
+    const QString &folder, const std::atomic<bool> *interrupted)
 {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
@@ -47,6 +61,8 @@ QList<ContentBuilder::Chapter> DemoVideos::Make(const QString &folder)
     const QDir dir(folder);
     for (int i = 0; i < titles.size(); ++i) {
         const int number = i + 1;
+        if (interrupted && interrupted->load())
+            throw EContentError(QStringLiteral("Interrupted; nothing was installed."));
         // The texts go through files, so no title needs filter escaping.
         const QString heading = dir.filePath(QStringLiteral("heading%1.txt").arg(number));
         const QString title = dir.filePath(QStringLiteral("title%1.txt").arg(number));
@@ -77,9 +93,21 @@ QList<ContentBuilder::Chapter> DemoVideos::Make(const QString &folder)
             QStringLiteral("-movflags"), QStringLiteral("+faststart"), output };
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The builder blocks its stop signals for its own watcher; ffmpeg
+        // gets them back.
+        process.setChildProcessModifier([] {
+            sigset_t none;
+            sigemptyset(&none);
+            pthread_sigmask(SIG_SETMASK, &none, nullptr);
+        });
         process.start(ffmpeg, arguments);
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
+        runningChild = process.waitForStarted(30000) ? pid_t(process.processId()) : 0;
+        // A stop request that came just before the start is not lost.
+        if (interrupted && interrupted->load())
+            StopRunning();
+        const bool finished = process.waitForFinished(120000);
+        runningChild = 0;
+        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
             throw EContentError(
                 QStringLiteral("ffmpeg could not make the video of chapter %1.").arg(number));
         }

@@ -15,7 +15,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,16 +80,42 @@ void stepOnce(sqlite3_stmt *stmt, sqlite3 *db)
 
 void ContentBuilder::Build(const QString &target, const QList<Chapter> &chapters) const
 {
+    // Bad input is refused before anything is made.
+    checkInput(QDir::cleanPath(QFileInfo(target).absoluteFilePath()), chapters);
+    Build(target, [&chapters] { return chapters; });
+}
+
+void ContentBuilder::Build(
+    const QString &target, const std::function<QList<Chapter>()> &makeChapters) const
+{
     const QString absolute = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
-    checkInput(absolute, chapters);
+    CheckTarget(absolute);
+    CheckGroup();
 
     const QFileInfo info(absolute);
-    QTemporaryDir stage(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-        + QStringLiteral(".building-XXXXXX"));
+    const QString prefix = WorkFolderPrefix(absolute);
+    RemoveStaleWorkFolders(info.absolutePath(), prefix);
+    QTemporaryDir stage(info.absolutePath() + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
     if (!stage.isValid()) {
         throw EContentError(QStringLiteral("A work folder beside \"%1\" cannot be made: %2.")
                                 .arg(absolute, stage.errorString()));
     }
+    // Held until the end, so a later run can tell this folder from one that
+    // a killed run left behind.
+    struct Lock
+    {
+        int fd;
+        ~Lock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } lock { LockWorkFolder(stage.path()) };
+
+    checkInterrupted();
+    const QList<Chapter> chapters = makeChapters();
+    checkInterrupted();
+    checkInput(absolute, chapters);
     try {
         makeInstallation(stage.path(), chapters);
     } catch (const Exception &e) {
@@ -95,9 +125,13 @@ void ContentBuilder::Build(const QString &target, const QList<Chapter> &chapters
     QFile::setPermissions(stage.path(),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
             | QFile::ReadOther | QFile::ExeOther);
+    if (!Group.isEmpty())
+        shareWithGroup(stage.path());
+    checkInterrupted();
     // Everything reaches the disk before the installation appears under its
     // name, so a crash cannot leave a complete-looking but damaged one.
     syncTree(stage.path());
+    checkInterrupted();
     // rename() also replaces an empty folder, and is all or nothing.
     if (std::rename(
             QFile::encodeName(stage.path()).constData(), QFile::encodeName(absolute).constData())
@@ -107,6 +141,113 @@ void ContentBuilder::Build(const QString &target, const QList<Chapter> &chapters
     }
     stage.setAutoRemove(false);
     syncPath(info.absolutePath());
+}
+
+void ContentBuilder::checkInterrupted() const
+{
+    if (Interrupted && Interrupted->load())
+        throw EContentError(QStringLiteral("Interrupted; nothing was installed."));
+}
+
+QString ContentBuilder::WorkFolderPrefix(const QString &target)
+{
+    return QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".building-");
+}
+
+int ContentBuilder::LockWorkFolder(const QString &folder)
+{
+    const int fd = ::open(
+        QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void ContentBuilder::RemoveStaleWorkFolders(const QString &folder, const QString &prefix)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(
+        { prefix + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        struct stat info
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+            || info.st_uid != ::geteuid()) {
+            continue;
+        }
+        // A folder whose build still runs is locked and stays.
+        const int fd = LockWorkFolder(path);
+        if (fd < 0)
+            continue;
+        QDir(path).removeRecursively();
+        ::close(fd);
+    }
+}
+
+void ContentBuilder::CheckGroup() const
+{
+    if (Group.isEmpty())
+        return;
+    const group *entry = ::getgrnam(Group.toLocal8Bit().constData());
+    if (!entry) {
+        throw EContentError(
+            QStringLiteral("There is no group \"%1\". An administrator makes it with "
+                           "\"groupadd %1\" and adds each user with \"usermod -aG %1 USER\".")
+                .arg(Group));
+    }
+    if (::geteuid() == 0 || ::getegid() == entry->gr_gid)
+        return;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(qMax(count, 0)));
+    const int got = count > 0 ? ::getgroups(count, groups.data()) : 0;
+    for (int i = 0; i < got; ++i) {
+        if (groups[size_t(i)] == entry->gr_gid)
+            return;
+    }
+    throw EContentError(
+        QStringLiteral("Only root or a member of the group \"%1\" can install content for it.")
+            .arg(Group));
+}
+
+void ContentBuilder::shareWithGroup(const QString &folder) const
+{
+    const group *entry = ::getgrnam(Group.toLocal8Bit().constData());
+    if (!entry) {
+        CheckGroup();
+        return;
+    }
+    const gid_t gid = entry->gr_gid;
+    const QDir dir(folder);
+    const Engine names;
+    // Only the group reads the passwords and the content; the temporary
+    // folder takes every member's chapter files, and the sticky bit keeps
+    // members from removing each other's.
+    const struct
+    {
+        QString path;
+        mode_t mode;
+    } entries[] = {
+        { dir.filePath(ContentNames::KeyFileName), 0640 },
+        { dir.filePath(names.ConfigName + names.ConfigExtension), 0640 },
+        { dir.filePath(ContentNames::DatabaseName), 0750 },
+        { dir.filePath(ContentNames::DatabaseName + QLatin1Char('/') + names.CatalogFileName()),
+            0640 },
+        { dir.filePath(ContentNames::TempFolderName), 01770 },
+    };
+    for (const auto &[path, mode] : entries) {
+        const QByteArray native = QFile::encodeName(path);
+        // The group first: the mode opens the file to it only afterwards.
+        if (::chown(native.constData(), uid_t(-1), gid) != 0
+            || ::chmod(native.constData(), mode) != 0) {
+            throw EContentError(
+                QStringLiteral("\"%1\" cannot be given to the group \"%2\": %3.")
+                    .arg(path, Group, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
 }
 
 void ContentBuilder::checkInput(const QString &target, const QList<Chapter> &chapters) const
@@ -159,19 +300,33 @@ void ContentBuilder::checkInput(const QString &target, const QList<Chapter> &cha
 void ContentBuilder::CheckTarget(const QString &target)
 {
     const QFileInfo info(target);
-    if (info.exists()) {
-        if (!info.isDir()
-            || !QDir(target).isEmpty(
-                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-            throw EContentError(
-                QStringLiteral("The target folder \"%1\" already exists and is not empty.")
-                    .arg(target));
-        }
+    if (info.isSymLink()) {
+        throw EContentError(
+            QStringLiteral("The target \"%1\" is a symbolic link; give the folder itself.")
+                .arg(target));
     }
-    if (!QFileInfo(info.absolutePath()).isDir()) {
+    if (info.exists() && !info.isDir()) {
+        throw EContentError(
+            QStringLiteral("The target \"%1\" is an existing file, not a folder.").arg(target));
+    }
+    if (info.exists()
+        && !QDir(target).isEmpty(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        throw EContentError(
+            QStringLiteral("The target folder \"%1\" already exists and is not empty.")
+                .arg(target));
+    }
+    const QString parent = info.absolutePath();
+    if (!QFileInfo(parent).isDir()) {
         throw EContentError(
             QStringLiteral("The folder \"%1\" that is to hold the target does not exist.")
-                .arg(info.absolutePath()));
+                .arg(parent));
+    }
+    // The installation is built beside the target and renamed into place.
+    if (::access(QFile::encodeName(parent).constData(), W_OK | X_OK) != 0) {
+        throw EContentError(
+            QStringLiteral("The folder \"%1\" that is to hold the target cannot be written: %2.")
+                .arg(parent, QString::fromLocal8Bit(std::strerror(errno))));
     }
 }
 
@@ -256,6 +411,7 @@ void ContentBuilder::makeDatabase(const QString &fileName, const QList<Chapter> 
     // The value is filled after the row exists: memory stays bounded however
     // large the video.
     for (int i = 0; i < chapters.size(); ++i) {
+        checkInterrupted();
         BlobFile::Load(
             db, QStringLiteral("Chapters"), QStringLiteral("RawData"), i + 1, chapters[i].FileName);
     }

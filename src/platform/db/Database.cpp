@@ -5,9 +5,13 @@
 #include "platform/db/PasswordHash.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/files/AccessDenied.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 #include <sqlite3.h>
+
+#include <cerrno>
 
 Database::Database(Session &session)
     : m_session(session)
@@ -29,10 +33,21 @@ void Database::Open()
         m_session.SetConnected(true);
     Engine &engine = m_session.SessionEngine();
     const QString fileName = m_session.DatabaseFileName(DatabaseName);
-    if (!QFile::exists(fileName)) {
-        const QString message
-            = QStringLiteral("The database \"%1\" cannot be opened: \"%2\" does not exist.")
-                  .arg(DatabaseName, fileName);
+    m_fileName = fileName;
+    const RegularFile::Status status = RegularFile::Examine(fileName);
+    if (status.kind != RegularFile::Kind::Regular) {
+        QString message = status.kind == RegularFile::Kind::Missing
+            ? QStringLiteral("The database \"%1\" cannot be opened: \"%2\" does not exist.")
+                  .arg(DatabaseName, fileName)
+            : QStringLiteral("The database \"%1\" cannot be opened: \"%2\" %3.")
+                  .arg(DatabaseName, fileName,
+                      status.kind == RegularFile::Kind::Unknown ? QStringLiteral("cannot be read: ")
+                              + RegularFile::Problem(fileName, status)
+                                                                : RegularFile::KindText(fileName));
+        if (status.error == EACCES) {
+            if (const QString why = AccessDenied::Explain(fileName); !why.isEmpty())
+                message += QLatin1Char(' ') + why;
+        }
         engine.Log(EngineLog::Error, message);
         throw EDatabaseError(message);
     }
@@ -64,18 +79,23 @@ void Database::checkCatalog(const QString &fileName)
     QString signature;
     QByteArray check;
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_handle, "SELECT Name, Value FROM EDBCatalog", -1, &stmt, nullptr)
-        == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const QByteArray name(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-            const QByteArray value(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
-            if (name == "Signature")
-                signature = QString::fromUtf8(value);
-            else if (name == "EncryptionCheck")
-                check = QByteArray::fromHex(value);
-        }
+    // A file that SQLite cannot read as a database, or a database without
+    // the engine's catalog, is damaged; a sound one of another engine
+    // carries another signature.
+    int rc = sqlite3_prepare_v2(m_handle, "SELECT Name, Value FROM EDBCatalog", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const QByteArray name(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        const QByteArray value(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        if (name == "Signature")
+            signature = QString::fromUtf8(value);
+        else if (name == "EncryptionCheck")
+            check = QByteArray::fromHex(value);
+        rc = SQLITE_OK;
     }
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_handle));
     sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(DamagedMessage(reason));
     if (signature != engine.Signature) {
         throw EDatabaseError(QStringLiteral("The database file \"%1\" was not made by this engine "
                                             "(another signature).")
@@ -87,6 +107,17 @@ void Database::checkCatalog(const QString &fileName)
             QStringLiteral("The database file \"%1\" was made with another encryption password.")
                 .arg(fileName));
     }
+}
+
+bool Database::IsDamage(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString Database::DamagedMessage(const QString &reason) const
+{
+    return QStringLiteral("The content database \"%1\" is damaged: %2.").arg(m_fileName, reason);
 }
 
 void Database::Close()

@@ -28,6 +28,13 @@ public:
     // The open connection; opens the database when needed.
     sqlite3 *Handle();
     Session &DatabaseSession() const { return m_session; }
+    // The file of the open database (empty before the first open).
+    QString FileName() const { return m_fileName; }
+
+    // Whether an SQLite result code says the file itself is damaged.
+    static bool IsDamage(int resultCode);
+    // The message for a damaged database file, with SQLite's own reason.
+    QString DamagedMessage(const QString &reason) const;
 
     void AddQuery(Query *query);
     void RemoveQuery(Query *query);
@@ -37,5 +44,6 @@ private:
 
     Session &m_session;
     sqlite3 *m_handle = nullptr;
+    QString m_fileName;
     std::vector<Query *> m_queries;
 };

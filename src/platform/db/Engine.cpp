@@ -3,31 +3,60 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/PasswordHash.h"
 #include "platform/db/Session.h"
+#include "platform/files/AccessDenied.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-void requireFolder(const QString &path, const QString &role)
+// A folder that is missing is not the engine's failure: starting opens no
+// file, and the session that needs the folder reports it. Something that is
+// there but is no folder is a broken setting.
+void checkFolderSetting(const QString &path, const QString &role)
 {
     if (path.isEmpty())
         throw EDatabaseError(
             QStringLiteral("The database engine cannot start: no %1 is set.").arg(role));
     const QFileInfo info(path);
-    if (!info.exists()) {
-        throw EDatabaseError(
-            QStringLiteral("The database engine cannot start: the %1 \"%2\" does not exist.")
-                .arg(role, path));
-    }
-    if (!info.isDir()) {
+    if (info.exists() && !info.isDir()) {
         throw EDatabaseError(
             QStringLiteral("The database engine cannot start: the %1 \"%2\" is not a folder.")
                 .arg(role, path));
+    }
+}
+
+// The chapter files are written to the temporary-tables folder, so a session
+// needs it present and writable.
+void requireTempFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw EDatabaseError(
+            QStringLiteral("The temporary folder \"%1\" does not exist; the content is not "
+                           "installed completely.")
+                .arg(path));
+    }
+    if (!info.isDir()) {
+        throw EDatabaseError(
+            QStringLiteral("The temporary folder \"%1\" is not a folder.").arg(path));
+    }
+    if (::access(QFile::encodeName(path).constData(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        QString message = QStringLiteral("The temporary folder \"%1\" cannot be written: %2.")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        if (error == EACCES) {
+            if (const QString why = AccessDenied::Explain(path); !why.isEmpty())
+                message += QLatin1Char(' ') + why;
+        }
+        throw EDatabaseError(message);
     }
 }
 
@@ -54,8 +83,8 @@ void Engine::start()
 {
     if (BeforeStart)
         BeforeStart(*this);
-    requireFolder(ConfigPath, QStringLiteral("configuration folder"));
-    requireFolder(TempTablesPath, QStringLiteral("temporary-tables folder"));
+    checkFolderSetting(ConfigPath, QStringLiteral("configuration folder"));
+    checkFolderSetting(TempTablesPath, QStringLiteral("temporary-tables folder"));
     if (Signature.isEmpty())
         throw EDatabaseError(
             QStringLiteral("The database engine cannot start: no signature is set."));
@@ -100,6 +129,7 @@ EngineConfiguration Engine::OpenConfiguration()
     const QString fileName = ConfigFileName();
     try {
         EngineConfiguration config = EngineConfiguration::Read(fileName);
+        requireTempFolder(m_tempTablesPath);
         if (config.Signature != Signature) {
             throw EDatabaseError(
                 QStringLiteral("The engine configuration \"%1\" was made by an engine with another "
@@ -142,7 +172,13 @@ void Engine::SessionConnected()
     // A shared lock tells a maintenance tool that the configuration is in
     // use; a folder the user cannot write simply goes without it.
     const QByteArray path = QFile::encodeName(LockFileName());
-    m_lockFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Not blocking: something other than a file at its place is left alone.
+    m_lockFd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (struct stat info {};
+        m_lockFd >= 0 && (::fstat(m_lockFd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
     if (m_lockFd >= 0 && ::flock(m_lockFd, LOCK_SH | LOCK_NB) != 0)
         Log(EngineLog::Warning, QStringLiteral("The configuration is locked by another program."));
     Log(EngineLog::Information, QStringLiteral("Configuration %1 opened.").arg(ConfigFileName()));

@@ -2,11 +2,21 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/PasswordHash.h"
+#include "platform/files/AccessDenied.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+
 #include <QSettings>
+#include <cerrno>
 
 namespace {
+
+// Far above what an installation holds (a few hundred bytes).
+constexpr qint64 MaxSize = 1024 * 1024;
+// The hashes are SHA-256 outputs.
+constexpr int HashSize = 32;
 
 EDatabaseError damaged(const QString &fileName)
 {
@@ -18,18 +28,24 @@ EDatabaseError damaged(const QString &fileName)
 
 EngineConfiguration EngineConfiguration::Read(const QString &fileName)
 {
-    QFile probe(fileName);
-    if (!probe.exists()) {
+    const RegularFile::Status status = RegularFile::Examine(fileName);
+    if (status.kind == RegularFile::Kind::Missing) {
         throw EDatabaseError(
             QStringLiteral("The engine configuration \"%1\" does not exist; the content is not "
                            "installed.")
                 .arg(fileName));
     }
-    if (!probe.open(QIODevice::ReadOnly)) {
-        throw EDatabaseError(QStringLiteral("The engine configuration \"%1\" cannot be read: %2.")
-                                 .arg(fileName, probe.errorString()));
+    if (status.kind != RegularFile::Kind::Regular) {
+        QString message = QStringLiteral("The engine configuration \"%1\" cannot be read: %2.")
+                              .arg(fileName, RegularFile::Problem(fileName, status));
+        if (status.error == EACCES) {
+            if (const QString why = AccessDenied::Explain(fileName); !why.isEmpty())
+                message += QLatin1Char(' ') + why;
+        }
+        throw EDatabaseError(message);
     }
-    probe.close();
+    if (QFileInfo(fileName).size() > MaxSize)
+        throw damaged(fileName);
 
     QSettings file(fileName, QSettings::IniFormat);
     if (file.status() != QSettings::NoError)
@@ -39,17 +55,23 @@ EngineConfiguration EngineConfiguration::Read(const QString &fileName)
     config.Signature = file.value(QStringLiteral("Engine/Signature")).toString();
     config.EncryptionCheck
         = QByteArray::fromHex(file.value(QStringLiteral("Engine/EncryptionCheck")).toByteArray());
-    if (config.Signature.isEmpty() || config.EncryptionCheck.isEmpty())
+    if (config.Signature.isEmpty() || config.EncryptionCheck.size() != HashSize)
         throw damaged(fileName);
 
     file.beginGroup(QStringLiteral("Users"));
     for (const QString &name : file.childGroups()) {
         User user;
         user.Salt = QByteArray::fromHex(file.value(name + QStringLiteral("/Salt")).toByteArray());
-        user.Iterations = file.value(name + QStringLiteral("/Iterations")).toInt();
+        bool numeric = false;
+        user.Iterations
+            = file.value(name + QStringLiteral("/Iterations")).toString().toInt(&numeric);
         user.Hash = QByteArray::fromHex(file.value(name + QStringLiteral("/Hash")).toByteArray());
-        if (user.Salt.isEmpty() || user.Hash.isEmpty() || user.Iterations < 1)
+        // Every number is bounded: a huge count would make a login take hours.
+        if (!numeric || user.Iterations < MinIterations || user.Iterations > MaxIterations
+            || user.Salt.size() < MinSaltSize || user.Salt.size() > MaxSaltSize
+            || user.Hash.size() != HashSize) {
             throw damaged(fileName);
+        }
         config.m_users.insert(name.toLower(), user);
     }
     file.endGroup();

@@ -18,6 +18,12 @@ public:
         QByteArray Hash;
     };
 
+    // What a user entry may hold; anything outside is a damaged configuration.
+    static constexpr int MinIterations = 1000;
+    static constexpr int MaxIterations = 1000000;
+    static constexpr int MinSaltSize = 8;
+    static constexpr int MaxSaltSize = 64;
+
     QString Signature;
     QByteArray EncryptionCheck;
 

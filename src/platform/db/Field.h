@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+class Database;
 struct sqlite3;
 
 // One column of a query's current row. Plain values are held; a BLOB column
@@ -17,19 +18,27 @@ public:
     bool IsNull() const;
     QString AsString() const;
     qint64 AsInteger() const;
+    // Whether the value is a BLOB, and its length in bytes (0 for null).
+    bool IsBlob() const;
+    qint64 DataSize() const;
     // Creates the file and writes the value's bytes to it (an empty file for
-    // a null value); a failure removes the partial file.
+    // a null value); a failure removes the partial file. A damaged database
+    // is reported as such.
     void SaveToFile(const QString &fileName) const;
 
 private:
     friend class Query;
+
+    [[noreturn]] void raise(const QString &what) const;
 
     QString m_name;
     QVariant m_value;
     // Set for a BLOB column read by address.
     bool m_byAddress = false;
     bool m_null = false;
+    bool m_blob = false;
     sqlite3 *m_db = nullptr;
+    const Database *m_database = nullptr;
     QString m_table;
     QString m_column;
     qint64 m_rowid = 0;

@@ -1,8 +1,11 @@
 #include "platform/db/KeyFile.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/files/AccessDenied.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -15,6 +18,8 @@ namespace {
 
 const QString EncryptionKey = QStringLiteral("Engine/EncryptionPassword");
 const QString LoginKey = QStringLiteral("Session/LoginPassword");
+// The file holds two short lines; anything much larger is not a key file.
+constexpr qint64 MaxSize = 64 * 1024;
 
 QString randomLetters(int count)
 {
@@ -28,19 +33,27 @@ QString randomLetters(int count)
 
 KeyFile KeyFile::Read(const QString &fileName)
 {
-    QFile probe(fileName);
+    const RegularFile::Status status = RegularFile::Examine(fileName);
     // Without it nothing else of the installation can be checked, so its
     // absence is reported as what it mostly means.
-    if (!probe.exists()) {
+    if (status.kind == RegularFile::Kind::Missing) {
         throw EDatabaseError(
             QStringLiteral("The key file \"%1\" does not exist; the content is not installed.")
                 .arg(fileName));
     }
-    if (!probe.open(QIODevice::ReadOnly)) {
-        throw EDatabaseError(QStringLiteral("The key file \"%1\" cannot be read: %2.")
-                                 .arg(fileName, probe.errorString()));
+    if (status.kind != RegularFile::Kind::Regular) {
+        QString message = QStringLiteral("The key file \"%1\" cannot be read: %2.")
+                              .arg(fileName, RegularFile::Problem(fileName, status));
+        if (status.error == EACCES) {
+            if (const QString why = AccessDenied::Explain(fileName); !why.isEmpty())
+                message += QLatin1Char(' ') + why;
+        }
+        throw EDatabaseError(message);
     }
-    probe.close();
+    if (QFileInfo(fileName).size() > MaxSize) {
+        throw EDatabaseError(
+            QStringLiteral("The key file \"%1\" is damaged or incomplete.").arg(fileName));
+    }
     QSettings settings(fileName, QSettings::IniFormat);
     KeyFile keys;
     keys.EncryptionPassword = settings.value(EncryptionKey).toString();

@@ -31,8 +31,16 @@ Param &Query::ParamByName(const QString &name)
 
 void Query::fail(const QString &what)
 {
-    const QString message = what + QStringLiteral(": ")
-        + QString::fromUtf8(sqlite3_errmsg(m_database.Handle())) + QLatin1Char('.');
+    sqlite3 *db = m_database.Handle();
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+    // The program's queries are fixed texts on a read-only database: a file
+    // SQLite finds damaged, or one whose tables lack what the text names,
+    // is damaged content rather than a fault of the query.
+    const bool damaged = Database::IsDamage(sqlite3_extended_errcode(db))
+        || reason.startsWith(QLatin1String("no such table"))
+        || reason.startsWith(QLatin1String("no such column"));
+    const QString message = damaged ? m_database.DamagedMessage(reason)
+                                    : what + QStringLiteral(": ") + reason + QLatin1Char('.');
     Close();
     m_database.DatabaseSession().SessionEngine().Log(EngineLog::Error, message);
     throw EDatabaseError(message);
@@ -180,12 +188,13 @@ void Query::fetchRow()
         field.m_byAddress = column.byAddress;
         field.m_value = QVariant();
         if (column.byAddress) {
+            const char *type
+                = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column.index));
             field.m_null = sqlite3_column_type(m_stmt, column.index) == SQLITE_NULL
-                || qstrcmp(
-                       reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column.index)),
-                       "null")
-                    == 0;
+                || qstrcmp(type, "null") == 0;
+            field.m_blob = qstrcmp(type, "blob") == 0;
             field.m_db = m_database.Handle();
+            field.m_database = &m_database;
             field.m_table = column.table;
             field.m_column = column.origin;
             field.m_rowid = rowid;

@@ -1,5 +1,6 @@
 #include "platform/settings/IniFile.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/settings/Windows1252.h"
 
 #include <QCoreApplication>
@@ -177,9 +178,17 @@ void IniFile::load()
 {
     std::vector<Section> sections;
     QFile file(m_fileName);
-    if (!QFileInfo::exists(m_fileName)) {
+    const RegularFile::Status status = RegularFile::Examine(m_fileName);
+    if (status.kind == RegularFile::Kind::Missing) {
         m_sections = std::move(sections);
         return;
+    }
+    // A FIFO or a device would block the open or never end; a folder is
+    // refused by QFile itself.
+    if (status.kind == RegularFile::Kind::Other) {
+        throw EFileError(
+            QStringLiteral("Cannot open file \"%1\". It %2.")
+                .arg(QDir::toNativeSeparators(m_fileName), RegularFile::KindText(m_fileName)));
     }
     // QFile refuses a folder at the path; a read error after opening is caught
     // by checking the amount read against the size.

@@ -1,0 +1,70 @@
+#include "platform/files/AccessDenied.h"
+
+#include <QFile>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QString groupName(gid_t gid)
+{
+    if (const group *entry = ::getgrgid(gid))
+        return QString::fromLocal8Bit(entry->gr_name);
+    return QString::number(gid);
+}
+
+QString userName(uid_t uid)
+{
+    if (const passwd *entry = ::getpwuid(uid))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::number(uid);
+}
+
+bool inGroup(gid_t gid)
+{
+    if (::getegid() == gid)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i) {
+        if (groups[size_t(i)] == gid)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace AccessDenied {
+
+QString Explain(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_uid == ::geteuid())
+        return QString();
+    const QString me = userName(::geteuid());
+    if (info.st_mode & (S_IRGRP | S_IWGRP)) {
+        const QString group = groupName(info.st_gid);
+        // A member is refused for another reason, which the system's says.
+        if (inGroup(info.st_gid))
+            return QString();
+        return QStringLiteral("Only members of the group \"%1\" may use the Penwick content, and "
+                              "user \"%2\" is not one. Ask the administrator to add you to it "
+                              "(usermod -aG %1 %2), then log in again.")
+            .arg(group, me);
+    }
+    return QStringLiteral("The Penwick content was installed for user \"%1\" alone; ask the "
+                          "administrator to install it for a group (penwick-content --group).")
+        .arg(userName(info.st_uid));
+}
+
+} // namespace AccessDenied
