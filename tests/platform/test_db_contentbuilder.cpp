@@ -127,3 +127,27 @@ TEST(ContentBuilder, FillsAnEmptyTargetFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A work folder that nobody holds was left by a killed run and goes; one
+// whose build still runs (it is locked) stays, as does anything else.
+TEST(ContentBuilder, RemovesStaleWorkFoldersOfItsTargetOnly)
+{
+    TestInstallation install;
+    QDir root(install.Root());
+    for (const char *name :
+        { ".Penwick.building-stale1", ".Penwick.building-running", ".Other.building-stale2" }) {
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(name) + "/Penwick2014"));
+        QFile(root.filePath(QString::fromLatin1(name) + "/Penwick2014/EDBDatabase.EDBCat"))
+            .open(QIODevice::WriteOnly);
+    }
+    const int running = ContentBuilder::LockWorkFolder(root.filePath(".Penwick.building-running"));
+    ASSERT_GE(running, 0);
+    install.Build();
+    ::close(running);
+    EXPECT_EQ(Entries(install.Root()).filter("building"),
+        (QStringList { ".Other.building-stale2", ".Penwick.building-running" }));
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "platform/settings/IniFile.h"
+#include "support/FifoGuard.h"
 #include "support/SettingsFolder.h"
 
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -421,6 +423,28 @@ TEST(IniFileFailures, UnreadableFileThrowsAndIsReadAgainAtTheNextUse)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("a"), 0), 1);
     ini.WriteInteger(QStringLiteral("S"), QStringLiteral("b"), 2);
     EXPECT_EQ(folder.read().toStdString(), "[S]\r\na=1\r\nb=2\r\n\r\n");
+}
+
+// A FIFO or a device at the settings path would block the read or never end.
+TEST(IniFileFailures, FifoOrDeviceAtThePathIsRefusedWithoutBlocking)
+{
+    for (const bool device : { false, true }) {
+        SettingsFolder folder;
+        std::unique_ptr<FifoGuard> fifo;
+        if (device)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder.path()));
+        else
+            fifo = std::make_unique<FifoGuard>(folder.path());
+        IniFile ini(folder.path());
+        try {
+            ini.ReadInteger(QStringLiteral("S"), QStringLiteral("a"), 0);
+            ADD_FAILURE() << "read from " << (device ? "a device" : "a FIFO");
+        } catch (const EFileError &error) {
+            EXPECT_TRUE(error.message().contains(
+                device ? QLatin1String("is a device") : QLatin1String("is a FIFO")))
+                << str(error.message());
+        }
+    }
 }
 
 TEST(IniFileFailures, FailedWriteKeepsTheValueAndTheNextWriteRetries)
