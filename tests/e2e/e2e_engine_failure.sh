@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts a copy of the program on data folders whose database engine cannot
-# start and checks that it ends with the "Application Error" box and exit
+# start (a folder setting that names a file) and checks that it ends with the "Application Error" box and exit
 # code 1, shows no other window and writes no settings file.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
@@ -13,13 +13,17 @@ e2e_under_xvfb "$@"
 e2e_copy_program "$program"
 work=$E2E_WORK
 
-# Case 1: no data folder at all. Case 2: an installation without its
-# temporary-tables folder (made by the builder when it is built).
-mkdir -p "$work/none"
-cases=("$work/none")
-if e2e_make_install "$build" "$work/notemp/Penwick"; then
-  rmdir "$work/notemp/Penwick/Temp"
-  cases+=("$work/notemp")
+# Case 1: the data folder's path names a file: the engine's configuration
+# folder setting is broken (a missing folder is only a session failure). Case
+# 2: an installation whose temporary-tables folder is a file (when the
+# builder is built).
+mkdir -p "$work/file"
+printf 'not a folder' >"$work/file/Penwick"
+cases=("$work/file")
+if e2e_make_install "$build" "$work/tempfile/Penwick"; then
+  rmdir "$work/tempfile/Penwick/Temp"
+  printf 'not a folder' >"$work/tempfile/Penwick/Temp"
+  cases+=("$work/tempfile")
 fi
 
 for data in "${cases[@]}"; do
@@ -36,6 +40,6 @@ for data in "${cases[@]}"; do
   e2e_wait_exit "$pid" 30 || e2e_fail "program did not end after the box for $data"
   [[ $E2E_EXIT -eq 1 ]] || e2e_fail "exit code $E2E_EXIT for $data, expected 1"
   [[ ! -e "$work/bin/penwick.ini" ]] || e2e_fail "a settings file was written for $data"
-  [[ ! -e "$data/Penwick/Temp" ]] || e2e_fail "start-up created the temporary folder"
+  [[ ! -d "$data/Penwick/Temp" ]] || e2e_fail "start-up made a temporary folder"
 done
 echo "e2e_engine_failure: passed"

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# An installation made by root for a group, used by other users: members
+# fetch chapters into the shared temporary folder and cannot remove each
+# other's files; a user outside the group is told which group to join.
+# Makes throw-away users and a group, and removes them at the end. Needs root
+# (skipped with exit code 77 otherwise).
+# Arguments: the built program, this folder, the build folder of the program.
+set -uo pipefail
+program=$1
+here=$2
+build=$3
+source "$here/lib.sh"
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "e2e_group: skipped, needs root to make users and a group"
+  exit 77
+fi
+probe=${PENWICK_FETCH_PROBE:-}
+[[ -x $probe ]] || e2e_fail "no fetch probe (PENWICK_FETCH_PROBE)"
+
+tag=$$
+group=pwk$tag
+member=pwka$tag
+other=pwkb$tag
+outsider=pwkc$tag
+work=$(mktemp -d)
+cleanup() {
+  for user in "$member" "$other" "$outsider"; do
+    userdel "$user" >/dev/null 2>&1
+  done
+  groupdel "$group" >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+groupadd "$group" || e2e_fail "groupadd failed"
+useradd -M -N -s /usr/sbin/nologin -G "$group" "$member" || e2e_fail "useradd failed"
+useradd -M -N -s /usr/sbin/nologin -G "$group" "$other" || e2e_fail "useradd failed"
+useradd -M -N -s /usr/sbin/nologin "$outsider" || e2e_fail "useradd failed"
+
+# Everything on the way to the installation and the probe is open to all.
+chmod 755 "$work"
+mkdir -p "$work/data" "$work/home"
+chmod 1777 "$work/home"
+printf 'video' >"$work/video.bin"
+args=()
+for n in 1 2 3 4 5 6 7 8; do args+=("$work/video.bin" "Title $n"); done
+"$build/tools/contentbuilder/penwick-content" --group "$group" "$work/data/Penwick" "${args[@]}" \
+  >/dev/null || e2e_fail "the builder failed"
+
+install=$work/data/Penwick
+mode() { stat -c '%a %G' "$1"; }
+[[ $(mode "$install/Penwick.key") == "640 $group" ]] || e2e_fail "key file: $(mode "$install/Penwick.key")"
+[[ $(mode "$install/Temp") == "1770 $group" ]] || e2e_fail "Temp: $(mode "$install/Temp")"
+
+# Runs the probe as a user, with the user's groups.
+as_user() {
+  local user=$1
+  shift
+  (cd "$work/home" && PENWICK_COMMON_APPDATA="$work/data" HOME="$work/home" \
+    QT_QPA_PLATFORM=offscreen timeout 60 \
+    setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups "$@")
+}
+
+out=$(as_user "$member" "$probe" 3 "$work/home/$member.ini") || e2e_fail "member could not fetch: $out"
+[[ $out == *"title: Title 3"* ]] || e2e_fail "member fetched: $out"
+[[ $out != *"start-up:"* ]] || e2e_fail "member got a start-up message: $out"
+file=$(sed -n 's/^file: //p' <<<"$out")
+[[ -f $file && $(stat -c %U "$file") == "$member" ]] || e2e_fail "no chapter file of the member: $file"
+[[ $(cat "$file") == video ]] || e2e_fail "the chapter file does not hold the video"
+
+out=$(as_user "$other" "$probe" 5 "$work/home/$other.ini") || e2e_fail "second member could not fetch: $out"
+[[ $out == *"title: Title 5"* ]] || e2e_fail "second member fetched: $out"
+# The sticky bit: a member cannot remove another member's chapter file.
+as_user "$other" rm -f "$file" 2>/dev/null
+[[ -f $file ]] || e2e_fail "a member removed another member's chapter file"
+
+out=$(as_user "$outsider" "$probe" 3 "$work/home/$outsider.ini")
+code=$?
+[[ $code -eq 1 ]] || e2e_fail "the outsider's fetch ended with $code: $out"
+for part in "start-up:" "fetch:" "Only members of the group \"$group\"" "usermod -aG $group $outsider"; do
+  [[ $out == *"$part"* ]] || e2e_fail "the outsider's messages lack '$part': $out"
+done
+[[ $(grep -c "Only members" <<<"$out") -eq 2 ]] || e2e_fail "not one message each at start-up and fetch: $out"
+[[ -z $(find "$install/Temp" -user "$outsider") ]] || e2e_fail "the outsider left a file"
+echo "the outsider was told: $out"
+echo "e2e_group: passed"
