@@ -84,4 +84,15 @@ done
 [[ $(grep -c "Only members" <<<"$out") -eq 2 ]] || e2e_fail "not one message each at start-up and fetch: $out"
 [[ -z $(find "$install/Temp" -user "$outsider") ]] || e2e_fail "the outsider left a file"
 echo "the outsider was told: $out"
+
+# An installation made by root without a group stays root's alone, and a
+# user is told so.
+mkdir -p "$work/own"
+"$build/tools/contentbuilder/penwick-content" "$work/own/Penwick" "${args[@]}" >/dev/null \
+  || e2e_fail "the builder failed without a group"
+[[ $(stat -c %a "$work/own/Penwick/Penwick.key") == 600 ]] || e2e_fail "the own key file is not owner-only"
+out=$(cd "$work/home" && PENWICK_COMMON_APPDATA="$work/own" HOME="$work/home" QT_QPA_PLATFORM=offscreen \
+  timeout 60 setpriv --reuid="$member" --regid="$(id -g "$member")" --init-groups \
+  "$probe" 1 "$work/home/own.ini")
+[[ $? -eq 1 && $out == *"installed for user \"root\" alone"* ]] || e2e_fail "the member was told: $out"
 echo "e2e_group: passed"
