@@ -257,8 +257,11 @@ TEST(BuilderTarget, UnwritableParentIsRefusedBeforeAnyVideo)
     QStringList arguments { "--demo", parent + "/Penwick" };
     QString program = Tool;
     if (::geteuid() == 0) {
-        // The tool and the folders on its way must be open to "nobody".
-        arguments.prepend(Tool);
+        // A copy of the tool where "nobody" can run it, wherever the build lies.
+        const QString tool = run.Path("penwick-content");
+        ASSERT_TRUE(QFile::copy(Tool, tool));
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOther | QFile::ReadOther);
+        arguments.prepend(tool);
         arguments
             = QStringList { "--reuid=nobody", "--regid=nogroup", "--clear-groups" } + arguments;
         program = QStringLiteral("setpriv");

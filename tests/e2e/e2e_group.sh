@@ -43,6 +43,10 @@ chmod 755 "$work"
 mkdir -p "$work/data" "$work/home"
 chmod 1777 "$work/home"
 printf 'video' >"$work/video.bin"
+# A copy of the probe where the users can run it, wherever the build lies.
+cp "$probe" "$work/fetch_probe"
+chmod 755 "$work/fetch_probe"
+probe=$work/fetch_probe
 args=()
 for n in 1 2 3 4 5 6 7 8; do args+=("$work/video.bin" "Title $n"); done
 "$build/tools/contentbuilder/penwick-content" --group "$group" "$work/data/Penwick" "${args[@]}" \
