@@ -3,7 +3,8 @@
 # fetch chapters into the shared temporary folder and cannot remove each
 # other's files; a user outside the group is told which group to join.
 # Makes throw-away users and a group, and removes them at the end. Needs root
-# (skipped with exit code 77 otherwise).
+# (skipped with exit code 77 otherwise). Runs under an Xvfb display that
+# every local user may use.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
 program=$1
@@ -15,6 +16,14 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "e2e_group: skipped, needs root to make users and a group"
   exit 77
 fi
+if [[ -z "${PENWICK_E2E_DISPLAY:-}" ]]; then
+  export PENWICK_E2E_DISPLAY=1
+  # Open to every local user (-ac): the program runs as other users here.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -ac" bash "$0" "$@"
+fi
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
 probe=${PENWICK_FETCH_PROBE:-}
 [[ -x $probe ]] || e2e_fail "no fetch probe (PENWICK_FETCH_PROBE)"
 
@@ -29,6 +38,7 @@ cleanup() {
     userdel "$user" >/dev/null 2>&1
   done
   groupdel "$group" >/dev/null 2>&1
+  kill "$wm" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -88,6 +98,43 @@ done
 [[ $(grep -c "Only members" <<<"$out") -eq 2 ]] || e2e_fail "not one message each at start-up and fetch: $out"
 [[ -z $(find "$install/Temp" -user "$outsider") ]] || e2e_fail "the outsider left a file"
 echo "the outsider was told: $out"
+
+# The program itself as a member: no message, the main window, exit code 0.
+# As the outsider: one message first, then the main window all the same. Each
+# runs a copy of its own, so its settings file can be written beside it.
+window_type() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null; }
+run_program() {
+  local user=$1 messages=$2 dir=$work/bin-$1 pid first main shown
+  mkdir -p "$dir"
+  cp "$program" "$dir/penwick"
+  chown -R "$user" "$dir"
+  PENWICK_COMMON_APPDATA="$work/data" HOME="$work/home" \
+    setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups "$dir/penwick" &
+  pid=$!
+  first=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "no window for $user"
+  if [[ $messages -eq 1 ]]; then
+    [[ $(window_type "$first") == *DIALOG* ]] || e2e_fail "no message first for $user"
+    xdotool windowactivate --sync "$first" >/dev/null 2>&1
+    xdotool key --clearmodifiers Return
+    for ((i = 0; i < 300; i++)); do
+      main=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$first" | head -n 1)
+      [[ -n $main ]] && break
+      sleep 0.1
+    done
+  else
+    main=$first
+  fi
+  [[ -n $main && $(window_type "$main") != *DIALOG* ]] || e2e_fail "no main window for $user"
+  sleep 1
+  shown=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$main" | wc -l)
+  [[ $shown -eq 0 ]] || e2e_fail "$shown more window(s) for $user"
+  wmctrl -i -c "$main" || e2e_fail "wmctrl could not close the window of $user"
+  e2e_wait_exit "$pid" 30 || e2e_fail "the program of $user did not end"
+  [[ $E2E_EXIT -eq 0 ]] || e2e_fail "exit code $E2E_EXIT for $user"
+  [[ -f "$dir/penwick.ini" ]] || e2e_fail "no settings file for $user"
+}
+run_program "$member" 0
+run_program "$outsider" 1
 
 # An installation made by root without a group stays root's alone, and a
 # user is told so.
