@@ -44,10 +44,7 @@ void Database::Open()
                       status.kind == RegularFile::Kind::Unknown ? QStringLiteral("cannot be read: ")
                               + RegularFile::Problem(fileName, status)
                                                                 : RegularFile::KindText(fileName));
-        if (status.error == EACCES) {
-            if (const QString why = AccessDenied::Explain(fileName); !why.isEmpty())
-                message += QLatin1Char(' ') + why;
-        }
+        AccessDenied::AppendTo(message, status.error, fileName);
         engine.Log(EngineLog::Error, message);
         throw EDatabaseError(message);
     }

@@ -52,10 +52,7 @@ void requireTempFolder(const QString &path)
         const int error = errno;
         QString message = QStringLiteral("The temporary folder \"%1\" cannot be written: %2.")
                               .arg(path, QString::fromLocal8Bit(std::strerror(error)));
-        if (error == EACCES) {
-            if (const QString why = AccessDenied::Explain(path); !why.isEmpty())
-                message += QLatin1Char(' ') + why;
-        }
+        AccessDenied::AppendTo(message, error, path);
         throw EDatabaseError(message);
     }
 }

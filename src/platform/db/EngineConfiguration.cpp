@@ -38,10 +38,7 @@ EngineConfiguration EngineConfiguration::Read(const QString &fileName)
     if (status.kind != RegularFile::Kind::Regular) {
         QString message = QStringLiteral("The engine configuration \"%1\" cannot be read: %2.")
                               .arg(fileName, RegularFile::Problem(fileName, status));
-        if (status.error == EACCES) {
-            if (const QString why = AccessDenied::Explain(fileName); !why.isEmpty())
-                message += QLatin1Char(' ') + why;
-        }
+        AccessDenied::AppendTo(message, status.error, fileName);
         throw EDatabaseError(message);
     }
     if (QFileInfo(fileName).size() > MaxSize)

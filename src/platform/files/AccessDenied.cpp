@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -65,6 +67,14 @@ QString Explain(const QString &path)
     return QStringLiteral("The Penwick content was installed for user \"%1\" alone; ask the "
                           "administrator to install it for a group (penwick-content --group).")
         .arg(userName(info.st_uid));
+}
+
+void AppendTo(QString &message, int error, const QString &path)
+{
+    if (error != EACCES)
+        return;
+    if (const QString why = Explain(path); !why.isEmpty())
+        message += QLatin1Char(' ') + why;
 }
 
 } // namespace AccessDenied

@@ -10,4 +10,7 @@ namespace AccessDenied {
 
 QString Explain(const QString &path);
 
+// Appends Explain's text to `message` when `error` is EACCES and there is one.
+void AppendTo(QString &message, int error, const QString &path);
+
 } // namespace AccessDenied
