@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+
+class QPrinter;
+class QPrintPreviewWidget;
+class QToolBar;
+class QSpinBox;
+class Report;
+
+// The print preview of a report: a modal window around QPrintPreviewWidget
+// with a tool bar (print, zoom percentage, page width, whole page). Pages are
+// shown in one continuous column. Each time the window is activated again
+// from another window of the program (the print dialog closing, say) the
+// report runs a new print job into it.
+//
+// Geometry is the outer frame in screen pixels, readable and writable while
+// the window exists (Left/Top/Width/Height).
+class ReportPreviewForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ReportPreviewForm(Report &report, QWidget *parent = nullptr);
+    ~ReportPreviewForm() override;
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    // Caption and icon: QWidget::setWindowTitle and setWindowIcon.
+    // Removes the minimize and the maximize buttons from the title bar.
+    void RemoveMinimizeButton();
+    void RemoveMaximizeButton();
+
+    // Applies the report's preview settings (zoom, page display) at once.
+    void ApplySettings();
+    // The zoom now shown, in percent of the page's true size on this screen.
+    int ZoomPercentage() const;
+
+    // Opens the print dialog (printing to a file allowed, PDF by default,
+    // "Report.pdf" in the user's documents folder suggested) and prints.
+    void PrintFromDialog();
+
+    QPrintPreviewWidget *Viewer() const { return m_viewer; }
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void paintRequested(QPrinter *printer);
+
+    Report &m_report;
+    QPrinter *m_printer = nullptr;
+    QPrintPreviewWidget *m_viewer = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QSpinBox *m_zoomBox = nullptr;
+    bool m_jobPending = true;
+    bool m_wasDeactivated = false;
+};
+
+// Zoom arithmetic of the preview, kept apart from widgets. QPrintPreviewWidget
+// scales a page of printer dots by zoomFactor x screenDpi / printerDpi.
+namespace PreviewZoom {
+// Keeps a percentage within 25..250.
+int ClampPercentage(int percent);
+// The zoom factor that shows the page at `percent` of its true size.
+double FactorForPercentage(int percent, double screenDpi, double printerDpi);
+// The percentage a zoom factor shows, rounded.
+int PercentageForFactor(double factor, double screenDpi, double printerDpi);
+} // namespace PreviewZoom
