@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class ReportPages;
@@ -126,11 +127,15 @@ private:
     friend class ReportPreviewForm;
     friend class ReportGenerator;
     void setAbsolutePageNo(int page) { m_absolutePageNo = page; }
-    void paintJob(QPrinter &printer);
+    void paintPages(QPagedPaintDevice &device);
+    // Runs a job inside an event handler of the preview: a failure is
+    // recorded and shown by the application-level handler.
+    void runGuarded(const std::function<void()> &job);
 
     std::vector<std::unique_ptr<ReportPipeline>> m_pipelines;
     std::unique_ptr<ReportPages> m_pages;
     ReportPreviewForm *m_previewForm = nullptr;
     int m_absolutePageNo = 0;
     QString m_lastError;
+    bool m_jobFailed = false;
 };

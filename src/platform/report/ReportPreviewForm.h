@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 
 class QPrinter;
 class QPrintPreviewWidget;
@@ -47,7 +49,13 @@ public:
     // "Report.pdf" in the user's documents folder suggested) and prints.
     void PrintFromDialog();
 
+    // Runs a new print job into the preview.
+    void Rerender();
+
     QPrintPreviewWidget *Viewer() const { return m_viewer; }
+
+public slots:
+    void reject() override;
 
 protected:
     bool event(QEvent *event) override;
@@ -55,6 +63,9 @@ protected:
 
 private:
     void paintRequested(QPrinter *printer);
+    void setOuterGeometry(const QRect &outer);
+    QMargins frameMargins() const;
+    void raiseClose();
 
     Report &m_report;
     QPrinter *m_printer = nullptr;
@@ -62,7 +73,11 @@ private:
     QToolBar *m_toolBar = nullptr;
     QSpinBox *m_zoomBox = nullptr;
     bool m_jobPending = true;
-    bool m_wasDeactivated = false;
+    bool m_otherWindowActive = false;
+    bool m_shownOnce = false;
+    bool m_closing = false;
+    QRect m_requestedOuter;
+    QMargins m_appliedFrame;
 };
 
 // Zoom arithmetic of the preview, kept apart from widgets. QPrintPreviewWidget
