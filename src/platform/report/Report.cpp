@@ -78,6 +78,30 @@ int Report::PageCount() const
     return int(m_pages->pages.size());
 }
 
+QStringList Report::TextsOnPage(int index) const
+{
+    QStringList texts;
+    if (index < 0 || index >= PageCount())
+        return texts;
+    for (const PlacedElement &item : m_pages->pages[index].items) {
+        const ElementKind kind = item.element().Kind;
+        if (kind == ElementKind::Label || kind == ElementKind::DataText
+            || kind == ElementKind::SystemVariable)
+            texts.append(item.text);
+    }
+    return texts;
+}
+
+QStringList Report::ElementsOnPage(int index) const
+{
+    QStringList names;
+    if (index < 0 || index >= PageCount())
+        return names;
+    for (const PlacedElement &item : m_pages->pages[index].items)
+        names.append(item.element().Name);
+    return names;
+}
+
 void Report::Reset()
 {
     m_pages = std::make_unique<ReportPages>();

@@ -5,6 +5,7 @@
 #include "platform/report/ReportPipeline.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -110,6 +111,12 @@ public:
     // Paints page `index` (0-based) of the last job; the painter's device
     // gives the resolution. Same output every time.
     void PaintPage(int index, QPainter &painter) const;
+
+    // The texts placed on page `index` of the last job, in laying order
+    // (labels, data texts, system variables), for tests and checks.
+    QStringList TextsOnPage(int index) const;
+    // The names of the elements placed on page `index`, in laying order.
+    QStringList ElementsOnPage(int index) const;
 
     // Runs a job's generation only (OnBeforePrint and the layout pass), for
     // tests and benchmarks. Throws what a handler throws.
