@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
@@ -219,9 +220,12 @@ void ReportPreviewForm::ApplySettings()
 
 int ReportPreviewForm::ZoomPercentage() const
 {
-    // zoomFactor() reads back the view's whole scale, printer dots to screen.
+    // The view inside the widget holds the whole scale, printer dots to
+    // screen pixels, in every zoom mode.
+    const auto *view = m_viewer->findChild<QGraphicsView *>();
+    const double scale = view ? view->transform().m11() : 0;
     return PreviewZoom::PercentageForFactor(
-        m_viewer->zoomFactor(), m_viewer->logicalDpiY(), m_printer->logicalDpiY());
+        scale, m_viewer->logicalDpiY(), m_printer->resolution());
 }
 
 void ReportPreviewForm::PrintFromDialog()
@@ -252,6 +256,8 @@ void ReportPreviewForm::paintRequested(QPrinter *printer)
         m_jobPending = false;
         m_report.runGuarded([this] { m_report.Generate(); });
     }
+    if (m_report.PageCount() == 0)
+        return; // a failed job shows no page
     QPainter painter(printer);
     for (int i = 0; i < m_report.PageCount(); ++i) {
         if (i > 0)

@@ -81,12 +81,15 @@ private:
 };
 
 // Zoom arithmetic of the preview, kept apart from widgets. QPrintPreviewWidget
-// scales a page of printer dots by zoomFactor x screenDpi / printerDpi.
+// holds the pages in printer dots and its view scales them by
+// zoomFactor x screenDpi / printerDpi, so a zoom factor of 1 is the true size
+// and the view's scale is what tells the percentage shown in any mode.
 namespace PreviewZoom {
 // Keeps a percentage within 25..250.
 int ClampPercentage(int percent);
-// The zoom factor that shows the page at `percent` of its true size.
+// The view's scale (printer dots to screen pixels) at `percent` of the true
+// size, the percentage first kept within 25..250.
 double FactorForPercentage(int percent, double screenDpi, double printerDpi);
-// The percentage a zoom factor shows, rounded.
+// The percentage a view scale shows, rounded.
 int PercentageForFactor(double factor, double screenDpi, double printerDpi);
 } // namespace PreviewZoom
