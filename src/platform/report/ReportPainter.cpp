@@ -3,24 +3,13 @@
 #include "platform/report/ReportUnits.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
+#include <optional>
 
 namespace {
-
-Qt::Alignment horizontal(ElementAlignment alignment)
-{
-    switch (alignment) {
-    case ElementAlignment::Center:
-        return Qt::AlignHCenter;
-    case ElementAlignment::Right:
-        return Qt::AlignRight;
-    case ElementAlignment::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
 
 QFont deviceFont(const QFont &layoutFont, QPaintDevice *device)
 {
@@ -32,6 +21,38 @@ QFont deviceFont(const QFont &layoutFont, QPaintDevice *device)
     return font;
 }
 
+// The device font and its metrics for the text last painted: a report's
+// rows repeat a handful of fonts, and building a device font for each text
+// costs more than drawing it.
+struct FontCache
+{
+    QFont layoutFont;
+    QPaintDevice *device = nullptr;
+    int dpiX = 0;
+    int dpiY = 0;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+
+    const QFontMetricsF &use(QPainter &painter, const QFont &wanted)
+    {
+        QPaintDevice *now = painter.device();
+        if (!metrics || device != now || dpiX != now->logicalDpiX() || dpiY != now->logicalDpiY()
+            || !(layoutFont == wanted)) {
+            layoutFont = wanted;
+            device = now;
+            dpiX = now->logicalDpiX();
+            dpiY = now->logicalDpiY();
+            font = deviceFont(wanted, device);
+            metrics.emplace(font, device);
+        }
+        if (painter.font() != font)
+            painter.setFont(font);
+        return *metrics;
+    }
+};
+
+thread_local FontCache fontCache;
+
 void paintText(
     QPainter &painter, const ReportElement &element, const QString &text, const QRectF &box)
 {
@@ -39,13 +60,17 @@ void paintText(
         painter.fillRect(box, element.BackColor);
     if (text.isEmpty())
         return;
-    painter.setFont(deviceFont(element.Font, painter.device()));
+    const QFontMetricsF &metrics = fontCache.use(painter, element.Font);
     painter.setPen(element.FontColor);
     // One line from the top of the box, never clipped: a right-aligned text
     // keeps the box's right edge even when it is wider than the box.
-    painter.drawText(box,
-        int(horizontal(element.Alignment) | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-        text);
+    double x = box.left();
+    if (element.Alignment != ElementAlignment::Left) {
+        const double width = metrics.horizontalAdvance(text);
+        x = element.Alignment == ElementAlignment::Right ? box.right() - width
+                                                         : box.center().x() - width / 2;
+    }
+    painter.drawText(QPointF(x, box.top() + metrics.ascent()), text);
 }
 
 void paintPicture(QPainter &painter, const ReportElement &element, const QRectF &box, double dpi)
