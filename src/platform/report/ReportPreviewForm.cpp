@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -80,6 +81,7 @@ ReportPreviewForm::ReportPreviewForm(Report &report, QWidget *parent)
     m_zoomBox->setSuffix(QStringLiteral(" %"));
     m_zoomBox->setKeyboardTracking(false);
     m_toolBar->addWidget(m_zoomBox);
+    connect(m_viewer, &QPrintPreviewWidget::previewChanged, this, [this] { showZoom(); });
     connect(m_zoomBox, &QSpinBox::valueChanged, this, [this](int percent) {
         if (percent == ZoomPercentage())
             return;
@@ -214,8 +216,21 @@ void ReportPreviewForm::ApplySettings()
         m_viewer->setZoomFactor(settings.ZoomPercentage / 100.0);
         break;
     }
+    showZoom();
+}
+
+void ReportPreviewForm::showZoom()
+{
+    // The fitting modes settle once the view has its size, so the box is
+    // brought up to date after every change of the preview.
     const QSignalBlocker blocker(m_zoomBox);
-    m_zoomBox->setValue(ZoomPercentage());
+    m_zoomBox->setValue(PreviewZoom::ClampPercentage(ZoomPercentage()));
+}
+
+void ReportPreviewForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { showZoom(); });
 }
 
 int ReportPreviewForm::ZoomPercentage() const

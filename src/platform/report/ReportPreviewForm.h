@@ -60,12 +60,14 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void paintRequested(QPrinter *printer);
     void setOuterGeometry(const QRect &outer);
     QMargins frameMargins() const;
     void raiseClose();
+    void showZoom();
 
     Report &m_report;
     QPrinter *m_printer = nullptr;
