@@ -221,3 +221,50 @@ TEST(ReportLayoutErrors, MalformedLayoutsAreRefusedWithTheReason)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportPageSetupTest, MarginsInInchesIgnoreNegativeValues)
+{
+    struct Case
+    {
+        const char *name;
+        double top, bottom, left, right; // inches given to the setters
+        double topMm, bottomMm, leftMm, rightMm;
+    };
+    // The set-up starts from the layout's margins: 1.778, 15.24, 6.35, 6.35 mm.
+    const Case cases[] = {
+        { "all set", 0.17, 0.17, 0.1, 0.17, 4.318, 4.318, 2.54, 4.318 },
+        { "negative bottom and right kept", 0.17, -0.07, 0.1, -0.3, 4.318, 15.24, 2.54, 6.35 },
+        { "zero is a margin", 0, 0, 0, 0, 0, 0, 0, 0 },
+    };
+    for (const Case &c : cases) {
+        ReportPageSetup setup;
+        setup.MarginTopMm = 1.778;
+        setup.MarginBottomMm = 15.24;
+        setup.SetMarginTop(c.top);
+        setup.SetMarginBottom(c.bottom);
+        setup.SetMarginLeft(c.left);
+        setup.SetMarginRight(c.right);
+        EXPECT_NEAR(setup.MarginTopMm, c.topMm, 1e-9) << c.name;
+        EXPECT_NEAR(setup.MarginBottomMm, c.bottomMm, 1e-9) << c.name;
+        EXPECT_NEAR(setup.MarginLeftMm, c.leftMm, 1e-9) << c.name;
+        EXPECT_NEAR(setup.MarginRightMm, c.rightMm, 1e-9) << c.name;
+    }
+}
+
+TEST(ReportPageSetupTest, LandscapeTurnsTheSheetAndThePrintableArea)
+{
+    ReportPageSetup setup;
+    setup.PageOrientation = ReportPageSetup::Landscape;
+    setup.MarginLeftMm = 10;
+    setup.MarginTopMm = 5;
+    EXPECT_EQ(setup.PageSizeMm(), QSizeF(279.4, 215.9));
+    const QRectF area = setup.PrintableRectMm();
+    EXPECT_NEAR(area.width(), 279.4 - 10 - 6.35, 1e-9);
+    EXPECT_NEAR(area.height(), 215.9 - 5 - 6.35, 1e-9);
+    EXPECT_EQ(setup.PageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(setup.PageLayout().pageSize().id(), QPageSize::Letter);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -111,6 +112,29 @@ TEST_F(ReportPdfTest, WritesALetterPdfWithTextAndEmbeddedFonts)
     }
     EXPECT_TRUE(fonts.contains(QStringLiteral("Tahoma"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+}
+
+TEST_F(ReportPdfTest, LandscapeGivesALandscapeLetterSheet)
+{
+    report.PrinterSetup.PageOrientation = ReportPageSetup::Landscape;
+    const QString pdf = dir.filePath(QStringLiteral("landscape.pdf"));
+    report.PrintToFile(pdf);
+    const QString info = runTool(QStringLiteral("pdfinfo"), { pdf });
+    EXPECT_TRUE(info.contains(QStringLiteral("792 x 612 pts"))) << info.toStdString();
+}
+
+TEST(ReportPrinterCaps, WithoutAPrinterThePdfDeviceMeasuresALetterSheet)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    const PrinterCaps caps = Report().CurrentPrinterCaps();
+    ASSERT_GT(caps.DpiX, 0);
+    ASSERT_GT(caps.DpiY, 0);
+    // The printable area and its offsets lie within the 8.5 x 11 inch sheet.
+    EXPECT_GE(caps.OffsetX, 0);
+    EXPECT_GE(caps.OffsetY, 0);
+    EXPECT_NEAR(caps.DpiX * 8.5 - caps.OffsetX - caps.HorzRes, caps.OffsetX, 2);
+    EXPECT_NEAR(caps.DpiY * 11 - caps.OffsetY - caps.VertRes, caps.OffsetY, 2);
 }
 
 TEST_F(ReportPdfTest, PaintsTheSamePageEveryTime)

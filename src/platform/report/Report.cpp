@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -217,6 +218,14 @@ void Report::runGuarded(const std::function<void()> &job)
 PrinterCaps Report::CurrentPrinterCaps() const
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // No printer installed: the PDF device has no paper of its own, so it
+        // takes the report's, portrait way up like a printer's sheet, and
+        // keeps its own printable-area margins.
+        printer.setPageSize(QPageSize(PrinterSetup.PaperSizeMm, QPageSize::Millimeter, QString(),
+            QPageSize::FuzzyMatch));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    }
     PrinterCaps caps;
     caps.DpiX = printer.logicalDpiX();
     caps.DpiY = printer.logicalDpiY();
