@@ -124,8 +124,9 @@ public:
 
     // The open preview window, or null.
     ReportPreviewForm *PreviewForm() const { return m_previewForm; }
-    // The measures of the printer a job would use now: the default printer,
-    // or the PDF device when no printer is installed.
+    // The measures of the printer a job would use now: the default printer
+    // with its current paper, or, when no printer is installed, the PDF
+    // device with the report's paper, portrait way up.
     PrinterCaps CurrentPrinterCaps() const;
 
     QString LastError() const { return m_lastError; }

@@ -47,6 +47,7 @@ ReportPreviewForm::ReportPreviewForm(Report &report, QWidget *parent)
     setWindowIcon(QGuiApplication::windowIcon());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(true);
+    resize(914, 800);
 
     m_printer = new QPrinter(QPrinter::HighResolution);
     m_printer->setFullPage(true);
