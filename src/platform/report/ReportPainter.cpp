@@ -175,7 +175,8 @@ void ReportPages::paintPage(int index, QPainter &painter, double dpiX, double dp
     if (index < 0 || index >= int(pages.size()))
         return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Rules and boxes stay crisp on screen; only the chart smooths its curves.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PlacedElement &item : pages[index].items) {
         const ReportElement &element = item.element();
