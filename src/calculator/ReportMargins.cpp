@@ -1,5 +1,7 @@
 #include "calculator/ReportMargins.h"
 
+#include "platform/report/ReportPageSetup.h"
+
 namespace {
 
 Extended roundMargin(Extended dots, Extended perInch)
@@ -28,4 +30,14 @@ ReportMargins OrientMargins(const ReportMargins &m, bool landscape)
     if (!landscape)
         return m;
     return ReportMargins { m.Left, m.Right, m.Top, m.Bottom };
+}
+
+void ApplyPrinterMargins(ReportPageSetup &setup, const PrinterMeasures &printer)
+{
+    const bool landscape = setup.PageOrientation == ReportPageSetup::Landscape;
+    const ReportMargins m = OrientMargins(MarginsFromPrinter(printer), landscape);
+    setup.SetMarginTop(float(m.Top));
+    setup.SetMarginBottom(float(m.Bottom));
+    setup.SetMarginLeft(float(m.Left));
+    setup.SetMarginRight(float(m.Right));
 }

@@ -2,6 +2,8 @@
 
 #include "calculator/Amortization.h"
 
+class ReportPageSetup;
+
 // The calculator report's page margins, fitted to the printable area of the
 // printer: what lies outside that area on a Letter sheet (8.5 x 11 inches,
 // whatever paper the printer holds), in inches rounded to two decimals.
@@ -37,3 +39,8 @@ ReportMargins MarginsFromPrinter(const PrinterMeasures &m);
 // the sheet is turned, so top := left, bottom := right, left := top and
 // right := bottom.
 ReportMargins OrientMargins(const ReportMargins &m, bool landscape);
+
+// Sets the page set-up's margins from the printer, turned for its orientation,
+// each as a single-precision value in inches, in the order top, bottom, left,
+// right. The page set-up keeps its margin where the value is negative.
+void ApplyPrinterMargins(ReportPageSetup &setup, const PrinterMeasures &printer);

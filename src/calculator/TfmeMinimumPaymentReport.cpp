@@ -117,13 +117,7 @@ void TfmeMinimumPayment::Report1PreviewFormCreate()
     printer.h = caps.VertRes;
     printer.oy = caps.OffsetY;
     printer.ox = caps.OffsetX;
-    const bool landscape = Report1->PrinterSetup.PageOrientation == ReportPageSetup::Landscape;
-    const ReportMargins margins = OrientMargins(MarginsFromPrinter(printer), landscape);
-    // The page set-up keeps its margin for a negative value.
-    Report1->PrinterSetup.SetMarginTop(float(margins.Top));
-    Report1->PrinterSetup.SetMarginBottom(float(margins.Bottom));
-    Report1->PrinterSetup.SetMarginLeft(float(margins.Left));
-    Report1->PrinterSetup.SetMarginRight(float(margins.Right));
+    ApplyPrinterMargins(Report1->PrinterSetup, printer);
 
     ReportPreviewForm *form = Report1->PreviewForm();
     if (!form)

@@ -1,5 +1,6 @@
 #include "test_frame_support.h"
 
+#include "calculator/ReportMargins.h"
 #include "platform/app/Application.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreviewForm.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLocale>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -150,8 +152,11 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
     QRect opened;
     QString caption;
     bool minMax = true;
+    bool pageWidth = false;
     whenPreviewOpens([&](ReportPreviewForm &form) {
         opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+        pageWidth = form.Viewer()->zoomMode() == QPrintPreviewWidget::FitToWidth
+            && form.Viewer()->viewMode() == QPrintPreviewWidget::SinglePageView;
         caption = form.windowTitle();
         minMax = form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
         form.SetLeft(120);
@@ -163,6 +168,16 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
     EXPECT_EQ(opened, QRect(40, 30, 700, 600));
     EXPECT_EQ(caption, QStringLiteral("Minimum Payment Calculator"));
     EXPECT_FALSE(minMax);
+    EXPECT_TRUE(pageWidth) << "fitted to the page width, pages in one continuous column";
+    // The margins come from the printer in use, here the PDF device.
+    const PrinterCaps caps = frame->Report1->CurrentPrinterCaps();
+    const ReportMargins margins = MarginsFromPrinter(
+        { caps.DpiX, caps.DpiY, caps.HorzRes, caps.VertRes, caps.OffsetY, caps.OffsetX });
+    const ReportPageSetup &setup = frame->Report1->PrinterSetup;
+    EXPECT_NEAR(setup.MarginTop(), double(margins.Top), 1e-6);
+    EXPECT_NEAR(setup.MarginBottom(), double(margins.Bottom), 1e-6);
+    EXPECT_NEAR(setup.MarginLeft(), double(margins.Left), 1e-6);
+    EXPECT_NEAR(setup.MarginRight(), double(margins.Right), 1e-6);
     EXPECT_FALSE(frame->ClientDataSet1->ControlsDisabled());
     EXPECT_EQ(QRect(frame->PrintPreviewLeft, frame->PrintPreviewTop, frame->PrintPreviewWidth,
                   frame->PrintPreviewHeight),

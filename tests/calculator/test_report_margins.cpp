@@ -1,5 +1,7 @@
 #include "calculator/ReportMargins.h"
 
+#include "platform/report/ReportPageSetup.h"
+
 #include "support/CaseName.h"
 #include <gtest/gtest.h>
 
@@ -47,5 +49,38 @@ INSTANTIATE_TEST_SUITE_P(Calculator, ReportMarginCases,
             -0.67L, 0.1L, -0.1L },
         MarginCase { "NoResolutionGivesZero", { 0, 0, 0, 0, 0, 0 }, false, 0, 0, 0, 0 }),
     CaseName());
+
+// What the page set-up ends with, in inches: a negative margin leaves the one
+// it had (here the layout's bottom 0.6 and right 0.25 inch).
+TEST(ReportMarginsApplied, NegativeMarginsKeepThePageSetUpsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        PrinterMeasures printer;
+        ReportPageSetup::Orientation orientation;
+        double top, bottom, left, right;
+    };
+    const Case cases[] = {
+        { "Portrait", Laser, ReportPageSetup::Portrait, 0.17, 0.17, 0.1, 0.17 },
+        { "Landscape", Laser, ReportPageSetup::Landscape, 0.1, 0.17, 0.17, 0.17 },
+        { "BeyondLetter", { 600, 600, 5100, 6900, 100, 60 }, ReportPageSetup::Portrait, 0.17, 0.6,
+            0.1, 0.25 },
+    };
+    for (const Case &c : cases) {
+        ReportPageSetup setup;
+        setup.PageOrientation = c.orientation;
+        setup.MarginTopMm = 1.778;
+        setup.MarginBottomMm = 15.24;
+        setup.MarginLeftMm = 6.35;
+        setup.MarginRightMm = 6.35;
+        ApplyPrinterMargins(setup, c.printer);
+        // Single precision on the way in.
+        EXPECT_NEAR(setup.MarginTop(), c.top, 1e-6) << c.name;
+        EXPECT_NEAR(setup.MarginBottom(), c.bottom, 1e-6) << c.name;
+        EXPECT_NEAR(setup.MarginLeft(), c.left, 1e-6) << c.name;
+        EXPECT_NEAR(setup.MarginRight(), c.right, 1e-6) << c.name;
+    }
+}
 
 } // namespace
