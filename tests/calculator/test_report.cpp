@@ -58,6 +58,11 @@ TEST_F(ReportFixture, TitlePageThenSchedulePagesWithHeaderAndFooter)
     EXPECT_EQ(
         PdfText::info(pdf, QStringLiteral("Page size")), QStringLiteral("612 x 792 pts (letter)"));
 
+    // Tahoma and Arial's metric twin travel with the file.
+    const QString fonts = PdfText::embeddedFonts(pdf).join(QLatin1Char(' '));
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Tahoma"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+
     const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     const QString copyright = QStringLiteral("\u00A9 Penwick Learning. All rights reserved.");
     const QString first = PdfText::page(pdf, 1);

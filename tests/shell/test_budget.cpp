@@ -49,8 +49,10 @@ TEST_F(BudgetSheet, PreviewOpensAtTheStoredPlaceAndStoresItCrossed)
     QRect opened;
     QString caption;
     bool minMax = true;
+    int zoom = 0;
     whenPreviewOpens([&](ReportPreviewForm &form) {
         opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+        zoom = form.ZoomPercentage();
         caption = form.windowTitle();
         minMax = form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
         form.SetLeft(200);
@@ -61,6 +63,7 @@ TEST_F(BudgetSheet, PreviewOpensAtTheStoredPlaceAndStoresItCrossed)
     window->act102070Budget->trigger();
     EXPECT_EQ(opened, QRect(55, 35, 720, 640));
     EXPECT_EQ(caption, QStringLiteral("10-20-70 Budget"));
+    EXPECT_EQ(zoom, 100);
     EXPECT_FALSE(minMax);
     EXPECT_EQ(page(), "tabSplashScreen");
     EXPECT_EQ(
