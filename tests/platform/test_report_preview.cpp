@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -44,8 +45,9 @@ const char *const OnePageLayout = R"json({
     { "name": "text", "kind": "label", "caption": "Preview me", "left": 0, "top": 0, "width": 50, "height": 6 } ] } ]
 })json";
 
-// Opens the preview modally and runs `whileOpen` once it is shown; the
-// preview is closed afterwards (and after ten seconds at the latest).
+// Opens the preview modally and runs `whileOpen` once its first print job
+// has ended; the preview is closed afterwards (and after ten seconds at the
+// latest).
 class ReportPreviewTest : public ::testing::Test
 {
 protected:
@@ -64,10 +66,15 @@ protected:
             if (previousCreate)
                 previousCreate();
             ReportPreviewForm *form = report.PreviewForm();
-            QTimer::singleShot(0, form, [form, whileOpen] {
-                whileOpen(*form);
-                form->close();
-            });
+            auto first = std::make_shared<QMetaObject::Connection>();
+            *first = QObject::connect(
+                form, &ReportPreviewForm::Rendered, form, [form, whileOpen, first] {
+                    QObject::disconnect(*first);
+                    QTimer::singleShot(0, form, [form, whileOpen] {
+                        whileOpen(*form);
+                        form->close();
+                    });
+                });
             QTimer::singleShot(10000, form, [form] { form->close(); });
         };
         return report.Print();
@@ -191,13 +198,32 @@ TEST_F(ReportPreviewTest, ActivationFromAnotherWindowOfTheProgramRunsANewJob)
     EXPECT_EQ(jobsAfterReturn, 2);
 }
 
-TEST_F(ReportPreviewTest, AFailingJobIsReportedAndThePreviewStaysUsable)
+TEST_F(ReportPreviewTest, AFailingJobIsReportedOnceAndTheErrorBoxClosingRunsNoNewJob)
 {
-    report.OnBeforePrint = [] { throw std::runtime_error("no printer today"); };
+    int jobs = 0;
+    report.OnBeforePrint = [&] {
+        ++jobs;
+        throw std::runtime_error("no printer today");
+    };
+    // The error box is another window of the program: shown while the job
+    // fails, closed afterwards, which activates the preview again.
+    QWidget errorBox;
+    Application::setErrorSink([&](const QString &, const QString &message) {
+        errors << message;
+        errorBox.show();
+        errorBox.windowHandle()->requestActivate();
+        QCoreApplication::processEvents();
+    });
     int pages = -1;
-    const bool ok = printWith([&](ReportPreviewForm &form) { pages = form.Viewer()->pageCount(); });
+    const bool ok = printWith([&](ReportPreviewForm &form) {
+        pages = form.Viewer()->pageCount();
+        errorBox.hide();
+        form.windowHandle()->requestActivate();
+        QCoreApplication::processEvents();
+    });
     EXPECT_FALSE(ok);
     EXPECT_EQ(pages, 0);
+    EXPECT_EQ(jobs, 1);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("no printer today")));
     EXPECT_TRUE(report.LastError().contains(QStringLiteral("no printer today")));

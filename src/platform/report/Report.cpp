@@ -200,10 +200,11 @@ bool Report::Print()
     return !m_jobFailed;
 }
 
-void Report::runGuarded(const std::function<void()> &job)
+bool Report::runGuarded(const std::function<void()> &job)
 {
     try {
         job();
+        return true;
     } catch (const std::exception &error) {
         m_jobFailed = true;
         m_lastError = Application::messageOf(error);
@@ -213,6 +214,7 @@ void Report::runGuarded(const std::function<void()> &job)
         m_lastError = QStringLiteral("Unknown error.");
         Application::handleException(std::current_exception());
     }
+    return false;
 }
 
 PrinterCaps Report::CurrentPrinterCaps() const
@@ -222,8 +224,8 @@ PrinterCaps Report::CurrentPrinterCaps() const
         // No printer installed: the PDF device has no paper of its own, so it
         // takes the report's, portrait way up like a printer's sheet, and
         // keeps its own printable-area margins.
-        printer.setPageSize(QPageSize(PrinterSetup.PaperSizeMm, QPageSize::Millimeter, QString(),
-            QPageSize::FuzzyMatch));
+        printer.setPageSize(QPageSize(
+            PrinterSetup.PaperSizeMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
         printer.setPageOrientation(QPageLayout::Portrait);
     }
     PrinterCaps caps;

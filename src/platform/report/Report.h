@@ -137,8 +137,9 @@ private:
     void setAbsolutePageNo(int page) { m_absolutePageNo = page; }
     void paintPages(QPagedPaintDevice &device);
     // Runs a job inside an event handler of the preview: a failure is
-    // recorded and shown by the application-level handler.
-    void runGuarded(const std::function<void()> &job);
+    // recorded and shown by the application-level handler. False when it
+    // failed.
+    bool runGuarded(const std::function<void()> &job);
 
     std::vector<std::unique_ptr<ReportPipeline>> m_pipelines;
     std::unique_ptr<ReportPages> m_pages;

@@ -257,23 +257,29 @@ void ReportPreviewForm::PrintFromDialog()
     dialog.setWindowTitle(tr("Print"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_report.runGuarded([&] { m_report.PrintToPrinter(printer); });
+    if (!m_report.runGuarded([&] { m_report.PrintToPrinter(printer); }))
+        m_skipActivation = true;
 }
 
 void ReportPreviewForm::Rerender()
 {
     m_jobPending = true;
     m_viewer->updatePreview();
+    emit Rendered();
 }
 
 void ReportPreviewForm::paintRequested(QPrinter *printer)
 {
     if (m_jobPending) {
         m_jobPending = false;
-        m_report.runGuarded([this] { m_report.Generate(); });
+        m_jobRan = true;
+        if (!m_report.runGuarded([this] { m_report.Generate(); }))
+            m_skipActivation = true;
     }
-    if (m_report.PageCount() == 0)
-        return; // a failed job shows no page
+    // Before the first job of this window, and after a failed one, there is
+    // no page to show.
+    if (!m_jobRan || m_report.PageCount() == 0)
+        return;
     QPainter painter(printer);
     for (int i = 0; i < m_report.PageCount(); ++i) {
         if (i > 0)
@@ -291,11 +297,20 @@ bool ReportPreviewForm::event(QEvent *e)
     }
     if (e->type() == QEvent::WindowActivate && m_otherWindowActive) {
         m_otherWindowActive = false;
-        if (m_shownOnce)
+        // The activation that follows a failed job comes from the error box
+        // closing; a new job then would fail and show the box again, without
+        // end.
+        if (m_skipActivation)
+            m_skipActivation = false;
+        else if (m_shownOnce)
             Rerender();
     }
-    if (e->type() == QEvent::Show)
+    if (e->type() == QEvent::Show && !m_shownOnce) {
         m_shownOnce = true;
+        // The first job runs once the window is up and its event loop runs,
+        // so a handler may place the window and an error box may show.
+        QMetaObject::invokeMethod(this, &ReportPreviewForm::Rerender, Qt::QueuedConnection);
+    }
     return QDialog::event(e);
 }
 

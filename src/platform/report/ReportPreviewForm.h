@@ -12,7 +12,8 @@ class Report;
 
 // The print preview of a report: a modal window around QPrintPreviewWidget
 // with a tool bar (print, zoom percentage, page width, whole page). Pages are
-// shown in one continuous column. Each time the window is activated again
+// shown in one continuous column. The first print job runs right after the
+// window is shown; each time the window is activated again
 // from another window of the program (the print dialog closing, say) the
 // report runs a new print job into it.
 //
@@ -57,6 +58,10 @@ public:
 public slots:
     void reject() override;
 
+signals:
+    // A print job into the preview has ended (also when it failed).
+    void Rendered();
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -74,9 +79,11 @@ private:
     QPrintPreviewWidget *m_viewer = nullptr;
     QToolBar *m_toolBar = nullptr;
     QSpinBox *m_zoomBox = nullptr;
-    bool m_jobPending = true;
+    bool m_jobPending = false;
+    bool m_jobRan = false;
     bool m_otherWindowActive = false;
     bool m_shownOnce = false;
+    bool m_skipActivation = false;
     bool m_closing = false;
     QRect m_requestedOuter;
     QMargins m_appliedFrame;
