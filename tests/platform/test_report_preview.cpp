@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -111,6 +113,29 @@ TEST_F(ReportPreviewTest, RaisesCreatePrintAndCloseInOrderAroundTheModalWindow)
     EXPECT_EQ(events, QStringList({ "create visible=0", "print", "close visible=1" }));
     EXPECT_EQ(report.PreviewForm(), nullptr);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ReportPreviewTest, EveryWayOfClosingRaisesTheCloseEventOnce)
+{
+    const std::pair<const char *, std::function<void(ReportPreviewForm &)>> ways[] = {
+        { "window close", [](ReportPreviewForm &form) { form.close(); } },
+        { "escape key", [](ReportPreviewForm &form) { QTest::keyClick(&form, Qt::Key_Escape); } },
+        { "close button",
+            [](ReportPreviewForm &form) {
+                form.findChild<QAction *>(QStringLiteral("actClose"))->trigger();
+            } },
+    };
+    for (const auto &[name, closeIt] : ways) {
+        int closes = 0;
+        bool stillOpen = true;
+        report.OnPreviewFormClose = [&] { ++closes; };
+        printWith([&](ReportPreviewForm &form) {
+            closeIt(form);
+            stillOpen = form.isVisible();
+        });
+        EXPECT_FALSE(stillOpen) << name;
+        EXPECT_EQ(closes, 1) << name;
+    }
 }
 
 TEST_F(ReportPreviewTest, GeometryReadsBackAsSetAndTheTitleBarLosesMinimizeAndMaximize)

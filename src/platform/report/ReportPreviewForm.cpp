@@ -305,6 +305,8 @@ bool ReportPreviewForm::event(QEvent *e)
         else if (m_shownOnce)
             Rerender();
     }
+    if (e->type() == QEvent::Show)
+        m_closeRaised = false;
     if (e->type() == QEvent::Show && !m_shownOnce) {
         m_shownOnce = true;
         // The first job runs once the window is up and its event loop runs,
@@ -319,7 +321,8 @@ void ReportPreviewForm::closeEvent(QCloseEvent *e)
     // QDialog::closeEvent() rejects the dialog, which must not raise the
     // event a second time.
     m_closing = true;
-    raiseClose();
+    if (isVisible()) // a window already hidden has been closed before
+        raiseClose();
     QDialog::closeEvent(e);
     m_closing = false;
 }
@@ -334,6 +337,11 @@ void ReportPreviewForm::reject()
 
 void ReportPreviewForm::raiseClose()
 {
+    // Escape reaches reject() more than once, and a close may follow a
+    // reject: one request to close raises the event once.
+    if (m_closeRaised)
+        return;
+    m_closeRaised = true;
     if (m_report.OnPreviewFormClose)
         m_report.runGuarded([this] { m_report.OnPreviewFormClose(); });
 }

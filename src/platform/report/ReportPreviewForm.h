@@ -85,6 +85,7 @@ private:
     bool m_shownOnce = false;
     bool m_skipActivation = false;
     bool m_closing = false;
+    bool m_closeRaised = false;
     QRect m_requestedOuter;
     QMargins m_appliedFrame;
 };
