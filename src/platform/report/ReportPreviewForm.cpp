@@ -100,6 +100,10 @@ ReportPreviewForm::ReportPreviewForm(Report &report, QWidget *parent)
     layout->addWidget(m_toolBar);
     layout->addWidget(m_viewer, 1);
 
+    m_frameWatch = new QTimer(this);
+    m_frameWatch->setInterval(50);
+    connect(m_frameWatch, &QTimer::timeout, this, [this] { checkFrame(); });
+
     // A re-activation counts only when another window of this program held the
     // focus meanwhile (the print dialog, say), not another program.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
@@ -167,9 +171,26 @@ void ReportPreviewForm::setOuterGeometry(const QRect &outer)
 {
     m_requestedOuter = outer;
     const QMargins frame = frameMargins();
+    m_appliedFrame = frame;
     resize(std::max(1, outer.width() - frame.left() - frame.right()),
         std::max(1, outer.height() - frame.top() - frame.bottom()));
     move(outer.topLeft());
+    // Not every window system sends a move or resize when it adds the
+    // frame, so a shown window without one yet is watched for a while.
+    if (frame.isNull() && isVisible()) {
+        m_frameChecks = 40;
+        m_frameWatch->start();
+    }
+}
+
+void ReportPreviewForm::checkFrame()
+{
+    if (frameMargins() != m_appliedFrame && !m_requestedOuter.isNull()) {
+        m_frameWatch->stop();
+        setOuterGeometry(m_requestedOuter);
+    } else if (--m_frameChecks <= 0) {
+        m_frameWatch->stop();
+    }
 }
 
 QMargins ReportPreviewForm::frameMargins() const
@@ -291,10 +312,8 @@ void ReportPreviewForm::paintRequested(QPrinter *printer)
 bool ReportPreviewForm::event(QEvent *e)
 {
     if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
-        && !m_requestedOuter.isNull() && frameMargins() != m_appliedFrame) {
-        m_appliedFrame = frameMargins();
+        && !m_requestedOuter.isNull() && frameMargins() != m_appliedFrame)
         setOuterGeometry(m_requestedOuter);
-    }
     if (e->type() == QEvent::WindowActivate && m_otherWindowActive) {
         m_otherWindowActive = false;
         // The activation that follows a failed job comes from the error box

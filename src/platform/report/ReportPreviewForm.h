@@ -8,6 +8,7 @@ class QPrinter;
 class QPrintPreviewWidget;
 class QToolBar;
 class QSpinBox;
+class QTimer;
 class Report;
 
 // The print preview of a report: a modal window around QPrintPreviewWidget
@@ -70,6 +71,7 @@ protected:
 private:
     void paintRequested(QPrinter *printer);
     void setOuterGeometry(const QRect &outer);
+    void checkFrame();
     QMargins frameMargins() const;
     void raiseClose();
     void showZoom();
@@ -88,6 +90,8 @@ private:
     bool m_closeRaised = false;
     QRect m_requestedOuter;
     QMargins m_appliedFrame;
+    QTimer *m_frameWatch = nullptr;
+    int m_frameChecks = 0;
 };
 
 // Zoom arithmetic of the preview, kept apart from widgets. QPrintPreviewWidget
