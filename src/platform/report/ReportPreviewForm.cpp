@@ -221,9 +221,9 @@ void ReportPreviewForm::ApplySettings()
 {
     ReportPreviewSettings &settings = m_report.PreviewFormSettings;
     settings.ZoomPercentage = PreviewZoom::ClampPercentage(settings.ZoomPercentage);
-    m_viewer->setViewMode(settings.Display == ReportPreviewSettings::pdContinuous
-            ? QPrintPreviewWidget::SinglePageView
-            : QPrintPreviewWidget::SinglePageView);
+    // Both page displays are the widget's single-page view: one continuous
+    // column of pages, scrolled through.
+    m_viewer->setViewMode(QPrintPreviewWidget::SinglePageView);
     switch (settings.Zoom) {
     case ReportPreviewSettings::zsPageWidth:
         m_viewer->fitToWidth();
