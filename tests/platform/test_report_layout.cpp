@@ -206,6 +206,12 @@ TEST(ReportLayoutErrors, MalformedLayoutsAreRefusedWithTheReason)
             R"json({"name":"x","page":{"margins":{"top":1,"bottom":1,"left":1,"right":1}},"bands":[
               {"name":"d","kind":"detail","height":5,"elements":[
                {"name":"a","kind":"shape","brush":[0,0,256],"left":0,"top":0,"width":1,"height":1}]}]})json" },
+        { "band without kind",
+            R"json({"name":"x","page":{"margins":{"top":1,"bottom":1,"left":1,"right":1}},"bands":[
+              {"name":"d","height":5}]})json" },
+        { "two detail bands",
+            R"json({"name":"x","page":{"margins":{"top":1,"bottom":1,"left":1,"right":1}},"bands":[
+              {"name":"d","kind":"detail","height":5},{"name":"e","kind":"detail","height":5}]})json" },
         { "margin missing",
             R"json({"name":"x","page":{"margins":{"top":1,"bottom":1,"left":1}},"bands":[]})json" },
     };

@@ -409,6 +409,8 @@ void LoadFromData(Report &report, const QByteArray &json, const QString &file)
             { { "title", BandKind::Title }, { "header", BandKind::Header },
                 { "detail", BandKind::Detail }, { "footer", BandKind::Footer } },
             BandKind::Detail);
+        if (!v.toObject().contains(QStringLiteral("kind")))
+            r.fail(QStringLiteral("\"kind\" is missing"));
         if (kinds.contains(band.Kind))
             r.fail(QStringLiteral("a second band of that kind"));
         kinds.insert(band.Kind);
