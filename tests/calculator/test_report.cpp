@@ -169,7 +169,10 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
         form.SetWidth(650);
         form.SetHeight(550);
     });
+    const int runsBefore = runs;
     frame->RzBitBtn1->click();
+    EXPECT_EQ(runs, runsBefore) << "reloading the settings at each job recalculates nothing";
+    EXPECT_EQ(frame->focusWidget(), frame->txtBalance);
     EXPECT_EQ(opened, QRect(40, 30, 700, 600));
     EXPECT_EQ(caption, QStringLiteral("Minimum Payment Calculator"));
     EXPECT_FALSE(minMax);
