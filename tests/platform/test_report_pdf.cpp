@@ -112,6 +112,10 @@ TEST_F(ReportPdfTest, WritesALetterPdfWithTextAndEmbeddedFonts)
     }
     EXPECT_TRUE(fonts.contains(QStringLiteral("Tahoma"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+    // Bold Tahoma (a label and a rich text's heading) is the emboldened
+    // regular face, not Wine's light bold one.
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Tahoma-Bold"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QStringLiteral("WineTahomaBold"))) << fonts.toStdString();
 }
 
 TEST_F(ReportPdfTest, LandscapeGivesALandscapeLetterSheet)

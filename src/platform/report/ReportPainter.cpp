@@ -13,8 +13,7 @@ namespace {
 
 QFont deviceFont(const QFont &layoutFont, QPaintDevice *device)
 {
-    QFont font(layoutFont, device);
-    font.setFamily(ReportFontFamily(layoutFont.family()));
+    QFont font(ReportFont(layoutFont), device);
     // Kerning and hinting would make text widths depend on the device.
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -122,6 +121,7 @@ void paintRichText(QPainter &painter, const ReportElement &element, const QRectF
     document.setDefaultFont(deviceFont(element.Font, painter.device()));
     document.setDocumentMargin(0);
     document.setHtml(element.RichText);
+    UseReportFonts(document);
     document.setTextWidth(box.width());
     painter.save();
     painter.translate(box.topLeft());
