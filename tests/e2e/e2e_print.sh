@@ -68,6 +68,11 @@ check_preview() {
   sleep 1
   state=$(xprop -id "$preview" _NET_WM_STATE 2>/dev/null)
   [[ "$state" == *_NET_WM_STATE_MODAL* ]] || e2e_fail "$caption: preview is not modal ($state)"
+  # The program asks for no minimize and no maximize button (Motif functions
+  # 0x08 and 0x10); openbox keeps its buttons regardless, by its own policy.
+  hints=$(xprop -id "$preview" _MOTIF_WM_HINTS 2>/dev/null | sed 's/.*= //')
+  IFS=', ' read -r flags functions _ <<<"$hints"
+  (((flags & 1) && !(functions & 0x18))) || e2e_fail "$caption: minimize or maximize allowed ($hints)"
   first=$(geometry "$preview")
   read -r fx fy fw fh <<<"$first"
   # Stored outer frame: 10,10, 914 x 800; the client area lies just inside it.
