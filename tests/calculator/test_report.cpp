@@ -196,6 +196,20 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
         EXPECT_TRUE(file.contains(line)) << line;
 }
 
+TEST_F(ReportFixture, EveryJobPutsThePreviewBackToTheStoredPlace)
+{
+    create();
+    QRect afterJob;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        form.SetLeft(300);
+        form.SetHeight(500);
+        form.Rerender();
+        afterJob = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+    });
+    frame->RzBitBtn1->click();
+    EXPECT_EQ(afterJob, QRect(10, 10, 914, 800));
+}
+
 TEST_F(ReportFixture, FailedPrintLeavesTheGridFollowingItsData)
 {
     create();

@@ -75,4 +75,21 @@ TEST_F(BudgetSheet, PreviewOpensAtTheStoredPlaceAndStoresItCrossed)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(BudgetSheet, EveryJobPutsThePreviewBackToTheStoredPlace)
+{
+    create();
+    QRect afterJob;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        form.SetLeft(300);
+        form.SetTop(200);
+        form.SetWidth(600);
+        // A print from the preview, or its activation from another window,
+        // runs a new job; the job starts by applying the stored geometry.
+        form.Rerender();
+        afterJob = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+    });
+    window->act102070BudgetExecute();
+    EXPECT_EQ(afterJob, QRect(10, 10, 914, 800));
+}
+
 } // namespace
