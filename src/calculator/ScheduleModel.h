@@ -24,6 +24,16 @@ public:
     void Clear();
     const std::vector<ScheduleRow> &Rows() const { return m_rows; }
 
+    // The grid follows the model unless its controls are disabled: a counted
+    // nesting, so each DisableControls needs its EnableControls.
+    void DisableControls() { ++m_disableCount; }
+    void EnableControls()
+    {
+        if (m_disableCount > 0)
+            --m_disableCount;
+    }
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
     static QString DisplayFormat(int column);
     static QString Title(int column);
 
@@ -36,4 +46,5 @@ public:
 
 private:
     std::vector<ScheduleRow> m_rows;
+    int m_disableCount = 0;
 };

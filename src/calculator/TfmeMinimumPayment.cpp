@@ -4,6 +4,7 @@
 #include "calculator/ScheduleModel.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
+#include "platform/report/Report.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/NumericEdit.h"
 #include "platform/widgets/TrackBar.h"
@@ -17,6 +18,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <utility>
@@ -82,6 +84,7 @@ TfmeMinimumPayment::TfmeMinimumPayment(IniFile &settings, QWidget *parent)
     setUpExtraMoney();
     setUpGrid();
     setUpPrintButton();
+    setUpReport();
     bindHandlers();
     buildPropertyStore();
 }
@@ -287,6 +290,8 @@ void TfmeMinimumPayment::bindHandlers()
 
     connect(cbxConstantPayment, &QCheckBox::toggled, this,
         [this] { Application::guard([this] { cbxConstantPaymentClick(); }); });
+    connect(RzBitBtn1, &QPushButton::clicked, this,
+        [this] { Application::guard([this] { RzBitBtn1Click(); }); });
     RzPanel2->installEventFilter(this);
     RzPanel1->installEventFilter(this);
     RzDBGrid1->installEventFilter(this);

@@ -19,6 +19,8 @@ class QPainter;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QVariant;
+class Report;
 class ScheduleModel;
 class TrackBar;
 
@@ -80,6 +82,17 @@ public:
 
     PropertyStore RzPropertyStore1;
 
+    // The printed report of the calculation (layout forms/reports/Report1.json)
+    // and its handlers; see TfmeMinimumPaymentReport.cpp.
+    std::unique_ptr<Report> Report1;
+    void RzBitBtn1Click();
+    void Report1PreviewFormCreate();
+    void Report1PreviewFormClose();
+    void Report1BeforePrint();
+    void ppJITPipeline1GetFieldValue(const QString &FieldName, QVariant &Value);
+    void ppTitleBand2BeforePrint();
+    void ppFooterBand1BeforePrint();
+
     int PrintPreviewLeft = 0;
     int PrintPreviewTop = 0;
     int PrintPreviewHeight = 0;
@@ -133,6 +146,9 @@ private:
     void setUpExtraMoney();
     void setUpGrid();
     void setUpPrintButton();
+    void setUpReport();
+    // The title band's preparation: legend colours, hidden copyright, pie points.
+    void prepareTitleBand();
     void bindHandlers();
     void buildPropertyStore();
 

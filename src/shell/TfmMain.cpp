@@ -3,6 +3,7 @@
 #include "calculator/TfmeMinimumPayment.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
+#include "platform/report/Report.h"
 #include "platform/shell/UrlOpener.h"
 #include "platform/widgets/GroupBar.h"
 #include "platform/widgets/GroupBarGroup.h"
@@ -79,6 +80,7 @@ TfmMain::TfmMain(TdmPenwick &dataModule, QWidget *parent)
     createToolButtons();
     createSidePanel();
     createSettingsItems();
+    createBudgetSheet();
 
     // The form-state check runs first; a failure there skips FormCreate.
     if (Application::guard([this] { RzFormState1.CreateCheck(); }))
@@ -545,13 +547,6 @@ void TfmMain::actMinPmtCalcExecute()
     ResourceTabCreate();
     SetActivePage(tabCalculators);
     sbarChapterTitle->setText(actMinPmtCalc->text());
-}
-
-void TfmMain::act102070BudgetExecute()
-{
-    SetSplashScreen();
-    // The budget sheet's preview opens here once the sheet is part of the
-    // program; it reads and keeps the F102070* geometry.
 }
 
 void TfmMain::actFreeCreditScoreCalculatorExecute()

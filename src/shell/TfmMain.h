@@ -19,6 +19,7 @@ class QLabel;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
+class Report;
 class TdmPenwick;
 class TfmeMinimumPayment;
 namespace Ui {
@@ -101,6 +102,14 @@ public:
     void grpResourcesOpen();
     void grpResourcesClose();
 
+    // The budget sheet (layout forms/reports/rpt102070Budget.json) and its
+    // handlers; see TfmMainBudget.cpp.
+    std::unique_ptr<Report> rpt102070Budget;
+    void rpt102070BudgetPreviewFormCreate();
+    void rpt102070BudgetBeforePrint();
+    void rpt102070BudgetPreviewFormClose();
+    void ppFooterBand1BeforePrint();
+
     // Budget preview geometry, section "102070" (its "Left" and "Top" keys are crossed).
     int F102070Height = 800;
     int F102070Width = 914;
@@ -158,6 +167,7 @@ private:
     void createToolButtons();
     void createSidePanel();
     void createSettingsItems();
+    void createBudgetSheet();
     void showSplashPicture();
     void OpenWebPage(TWebPageKind kind);
     // Runs one step of the close; only the first failure of the close is shown.

@@ -1,4 +1,5 @@
 #include "support/CaseName.h"
+#include "support/PreviewCloser.h"
 #include "test_mainwindow_support.h"
 
 #include <QMenu>
@@ -162,6 +163,7 @@ TEST_F(MainWindowPages, TheBudgetCommandStopsThePlayerAndShowsTheSplashPage)
 {
     choose(window->actChapter[0]);
     log.clear();
+    whenPreviewOpens();
     choose(window->act102070Budget);
     EXPECT_EQ(page(), "tabSplashScreen");
     EXPECT_EQ(pane(), "Penwick");

@@ -3,10 +3,12 @@
 
 #include "ArtKit.h"
 #include "IconArt.h"
+#include "ReportArt.h"
 #include "SceneArt.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
+#include <utility>
 
 namespace {
 
@@ -69,6 +71,19 @@ int main(int argc, char *argv[])
         && ok;
     ok = writeScene(folder, QStringLiteral("penwick.png"), IconSize, IconSize, drawAppIcon, false)
         && ok;
+
+    ok = writeScene(folder, QStringLiteral("report-logo.png"), ReportArt::LogoWidth,
+             ReportArt::LogoHeight, ReportArt::drawLogo, false)
+        && ok;
+    using ReportArt::Turn;
+    const std::pair<Turn, const char *> arrows[] = {
+        { Turn::TopToRight, "budget/arrow-top-right.png" },
+        { Turn::RightToBottom, "budget/arrow-right-bottom.png" },
+        { Turn::BottomToLeft, "budget/arrow-bottom-left.png" },
+        { Turn::LeftToTop, "budget/arrow-left-top.png" },
+    };
+    for (const auto &[turn, name] : arrows)
+        ok = ArtKit::save(ReportArt::arrow(turn), folder, QString::fromLatin1(name)) && ok;
 
     if (!ok) {
         err << "draw-pictures: could not write every picture into " << folder << "\n";

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/report/ReportElement.h"
+
+#include <QPointF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// The outcome of a report's layout pass: for each page, the elements placed
+// on it, each a snapshot of the element as its band printed, with the band's
+// origin on the sheet and the text resolved at that moment.
+struct PlacedElement
+{
+    std::shared_ptr<const std::vector<ReportElement>> band; // the band's snapshot
+    int index = 0; // the element within the snapshot
+    QPointF bandOriginMm; // the band's top-left corner on the sheet
+    QString text; // labels, data texts, system variables
+
+    const ReportElement &element() const { return (*band)[index]; }
+};
+
+struct ReportPage
+{
+    std::vector<PlacedElement> items;
+};
+
+class ReportPages
+{
+public:
+    std::vector<ReportPage> pages;
+
+    // Paints one page; `dpi` is the device's resolution.
+    void paintPage(int index, QPainter &painter, double dpiX, double dpiY) const;
+};
+
+// Paints one element whose box is given in device dots.
+void PaintReportElement(QPainter &painter, const ReportElement &element, const QString &text,
+    const QRectF &boxDots, double dpiY, int pageNumber, int pageCount);

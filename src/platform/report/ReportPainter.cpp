@@ -1,0 +1,191 @@
+#include "platform/report/ReportFonts.h"
+#include "platform/report/ReportPages.h"
+#include "platform/report/ReportUnits.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+#include <optional>
+
+namespace {
+
+QFont deviceFont(const QFont &layoutFont, QPaintDevice *device)
+{
+    QFont font(ReportFont(layoutFont), device);
+    // Kerning and hinting would make text widths depend on the device.
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// The device font and its metrics for the text last painted: a report's
+// rows repeat a handful of fonts, and building a device font for each text
+// costs more than drawing it.
+struct FontCache
+{
+    QFont layoutFont;
+    QPaintDevice *device = nullptr;
+    int dpiX = 0;
+    int dpiY = 0;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+
+    const QFontMetricsF &use(QPainter &painter, const QFont &wanted)
+    {
+        QPaintDevice *now = painter.device();
+        if (!metrics || device != now || dpiX != now->logicalDpiX() || dpiY != now->logicalDpiY()
+            || !(layoutFont == wanted)) {
+            layoutFont = wanted;
+            device = now;
+            dpiX = now->logicalDpiX();
+            dpiY = now->logicalDpiY();
+            font = deviceFont(wanted, device);
+            metrics.emplace(font, device);
+        }
+        if (painter.font() != font)
+            painter.setFont(font);
+        return *metrics;
+    }
+};
+
+thread_local FontCache fontCache;
+
+void paintText(
+    QPainter &painter, const ReportElement &element, const QString &text, const QRectF &box)
+{
+    if (!element.Transparent)
+        painter.fillRect(box, element.BackColor);
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF &metrics = fontCache.use(painter, element.Font);
+    painter.setPen(element.FontColor);
+    // One line from the top of the box, never clipped: a right-aligned text
+    // keeps the box's right edge even when it is wider than the box.
+    double x = box.left();
+    if (element.Alignment != ElementAlignment::Left) {
+        const double width = metrics.horizontalAdvance(text);
+        x = element.Alignment == ElementAlignment::Right ? box.right() - width
+                                                         : box.center().x() - width / 2;
+    }
+    painter.drawText(QPointF(x, box.top() + metrics.ascent()), text);
+}
+
+void paintPicture(QPainter &painter, const ReportElement &element, const QRectF &box, double dpi)
+{
+    if (element.Picture.isNull())
+        return;
+    const QSizeF natural(
+        element.Picture.width() * dpi / 96.0, element.Picture.height() * dpi / 96.0);
+    QSizeF size = natural;
+    if (element.Stretch) {
+        size = element.MaintainAspectRatio
+            ? QSizeF(element.Picture.size()).scaled(box.size(), Qt::KeepAspectRatio)
+            : box.size();
+    }
+    QRectF target(box.topLeft(), size);
+    if (element.Center)
+        target.moveCenter(box.center());
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, element.Picture);
+    painter.restore();
+}
+
+void paintShape(QPainter &painter, const ReportElement &element, const QRectF &box, double dpi)
+{
+    painter.save();
+    painter.setBrush(element.BrushColor ? QBrush(*element.BrushColor) : QBrush(Qt::NoBrush));
+    if (element.PenColor) {
+        // A width of 0 is the thinnest outline that still shows on paper:
+        // one screen pixel, 0.75 point.
+        const double points = element.PenWidthPoints > 0 ? element.PenWidthPoints : 0.75;
+        QPen pen(*element.PenColor, points * dpi / ReportUnits::PointsPerInch);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const double half = pen.widthF() / 2;
+        painter.drawRect(box.adjusted(half, half, -half, -half));
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawRect(box);
+    }
+    painter.restore();
+}
+
+void paintRichText(QPainter &painter, const ReportElement &element, const QRectF &box)
+{
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(painter.device());
+    document.setDefaultFont(deviceFont(element.Font, painter.device()));
+    document.setDocumentMargin(0);
+    document.setHtml(element.RichText);
+    UseReportFonts(document);
+    document.setTextWidth(box.width());
+    painter.save();
+    painter.translate(box.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, element.FontColor);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+} // namespace
+
+void PaintReportElement(QPainter &painter, const ReportElement &element, const QString &text,
+    const QRectF &box, double dpiY, int pageNumber, int pageCount)
+{
+    switch (element.Kind) {
+    case ElementKind::Label:
+    case ElementKind::DataText:
+        paintText(painter, element, text, box);
+        break;
+    case ElementKind::SystemVariable: {
+        QString shown = text;
+        if (element.Variable == SystemVariableKind::PageCount)
+            shown = QString::number(pageCount);
+        else if (element.Variable == SystemVariableKind::PageSetDesc)
+            shown = QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount);
+        paintText(painter, element, shown, box);
+        break;
+    }
+    case ElementKind::Picture:
+        paintPicture(painter, element, box, dpiY);
+        break;
+    case ElementKind::Shape:
+        paintShape(painter, element, box, dpiY);
+        break;
+    case ElementKind::Line: {
+        const double thickness = element.LineWeightPoints * dpiY / ReportUnits::PointsPerInch;
+        painter.fillRect(QRectF(box.left(), box.top(), box.width(), thickness), element.LineColor);
+        break;
+    }
+    case ElementKind::RichText:
+        paintRichText(painter, element, box);
+        break;
+    case ElementKind::Chart:
+        element.Chart.Paint(painter, box);
+        break;
+    }
+}
+
+void ReportPages::paintPage(int index, QPainter &painter, double dpiX, double dpiY) const
+{
+    if (index < 0 || index >= int(pages.size()))
+        return;
+    painter.save();
+    // Rules and boxes stay crisp on screen; only the chart smooths its curves.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PlacedElement &item : pages[index].items) {
+        const ReportElement &element = item.element();
+        const QRectF mm = element.Box.translated(item.bandOriginMm);
+        // Millimetres meet device dots here, and only here.
+        const QRectF box(ReportUnits::MmToDots(mm.left(), dpiX),
+            ReportUnits::MmToDots(mm.top(), dpiY), ReportUnits::MmToDots(mm.width(), dpiX),
+            ReportUnits::MmToDots(mm.height(), dpiY));
+        PaintReportElement(painter, element, item.text, box, dpiY, index + 1, int(pages.size()));
+    }
+    painter.restore();
+}

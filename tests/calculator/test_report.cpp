@@ -1,0 +1,230 @@
+#include "test_frame_support.h"
+
+#include "calculator/ReportMargins.h"
+#include "platform/app/Application.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreviewForm.h"
+
+#include "support/PdfText.h"
+#include "support/PreviewCloser.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QLocale>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// The calculator frame printing its report into PDF files of a temporary
+// folder. PENWICK_REPORT_OUT names a folder that keeps a copy of each file,
+// for a look at the pages.
+class ReportFixture : public FrameFixture
+{
+protected:
+    QString print(const QString &name)
+    {
+        const QString path = out.filePath(name);
+        frame->Report1->PrintToFile(path);
+        const QString keep = qEnvironmentVariable("PENWICK_REPORT_OUT");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QLatin1Char('/') + name);
+            QFile::copy(path, keep + QLatin1Char('/') + name);
+        }
+        return path;
+    }
+
+    void selectExtraMoney(const QString &item)
+    {
+        const auto buttons = frame->rgpExtraMoney->findChildren<QRadioButton *>();
+        for (QRadioButton *button : buttons) {
+            if (button->text() == item)
+                button->click();
+        }
+    }
+
+    QTemporaryDir out;
+};
+
+TEST_F(ReportFixture, TitlePageThenSchedulePagesWithHeaderAndFooter)
+{
+    create();
+    const QString pdf = print(QStringLiteral("default.pdf"));
+    const int pages = PdfText::pageCount(pdf);
+    // 1 title page, then the months at about 45 rows a page.
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(
+        PdfText::info(pdf, QStringLiteral("Page size")), QStringLiteral("612 x 792 pts (letter)"));
+
+    // Tahoma and Arial's metric twin travel with the file.
+    const QString fonts = PdfText::embeddedFonts(pdf).join(QLatin1Char(' '));
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Tahoma"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+
+    const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString copyright = QStringLiteral("\u00A9 Penwick Learning. All rights reserved.");
+    const QString first = PdfText::page(pdf, 1);
+    EXPECT_TRUE(
+        first.startsWith(QStringLiteral("Minimum Payment Calculator Balance Interest Breakdown")))
+        << first.toStdString();
+    EXPECT_TRUE(first.endsWith(copyright)) << first.toStdString();
+    EXPECT_EQ(first.count(copyright), 1) << "the title band's own copyright never prints";
+    EXPECT_FALSE(first.contains(today));
+    for (const char *text : { "Supplied Values", "Summary Details", "Balance: 2,100.00",
+             "Number of Payments:", "Length of Payoff Time:" })
+        EXPECT_TRUE(first.contains(QLatin1String(text))) << text;
+
+    const QString second = PdfText::page(pdf, 2);
+    EXPECT_TRUE(second.startsWith(QStringLiteral(
+        "Minimum Payment Calculator Pmt Balance Payment Interest Principal New Balance "
+        "1 2,100.00 53.00 31.33 21.67 2,078.33 2 2,078.33")))
+        << second.toStdString();
+    EXPECT_TRUE(second.endsWith(today + QLatin1Char(' ') + copyright + QStringLiteral(" 2")))
+        << second.toStdString();
+    const QString last = PdfText::page(pdf, pages);
+    EXPECT_TRUE(last.endsWith(copyright + QLatin1Char(' ') + QString::number(pages)))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral(" 0.00 ")) || last.contains(QStringLiteral("0.00 ")));
+}
+
+TEST_F(ReportFixture, ZeroBalancePrintsOneBlankPage)
+{
+    create();
+    frame->edtBalance->SetValue(0);
+    ASSERT_EQ(rows(), 0);
+    const QString pdf = print(QStringLiteral("zero.pdf"));
+    EXPECT_EQ(PdfText::pageCount(pdf), 1);
+    EXPECT_EQ(PdfText::page(pdf, 1), QString());
+}
+
+struct SuppliedCase
+{
+    const char *name;
+    bool constant;
+    const char *constantText;
+};
+
+class ReportSuppliedValues : public ReportFixture,
+                             public ::testing::WithParamInterface<SuppliedCase>
+{
+};
+
+TEST_P(ReportSuppliedValues, PrintWithTheirFormats)
+{
+    const SuppliedCase &c = GetParam();
+    create();
+    frame->edtAPR->SetValue(17.9);
+    frame->edtMinPmtPct->SetValue(2.5);
+    selectExtraMoney(QStringLiteral("25"));
+    frame->cbxConstantPayment->setChecked(c.constant);
+    const QString page = PdfText::page(print(QStringLiteral("supplied.pdf")), 1);
+    const QString expected = QStringLiteral("Balance: 2,100.00 Annual Percentage Rate: 17.90 "
+                                            "Minimum Payment Percent: 2.5 Extra Money Each Month: "
+                                            "25.00 Constant Payment: %1 Summary Details Minimum "
+                                            "Payment: %2 Total Interest Paid: %3")
+                                 .arg(QLatin1String(c.constantText), frame->txtMinPmtValue->text(),
+                                     frame->txtTotalFinanceChargeValue->text());
+    EXPECT_TRUE(page.contains(expected)) << page.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Calculator, ReportSuppliedValues,
+    ::testing::Values(SuppliedCase { "ConstantPayment", true, "Yes" },
+        SuppliedCase { "PercentagePayment", false, "No" }),
+    CaseName());
+
+TEST_F(ReportFixture, TitleBandPreparationSetsTwoSlicesEveryTime)
+{
+    create();
+    frame->Report1->Generate();
+    frame->Report1->Generate();
+    const auto &points
+        = frame->Report1->Element(QStringLiteral("ppDPTeeChart1"))->Chart.Series1.Points;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].Label, QStringLiteral("Balance"));
+    EXPECT_DOUBLE_EQ(points[0].Value, 2100.0);
+    EXPECT_EQ(points[1].Label, QStringLiteral("Interest"));
+    EXPECT_EQ(FormatNumber(points[1].Value, 2), frame->txtTotalFinanceChargeValue->text());
+    EXPECT_FALSE(frame->Report1->Element(QStringLiteral("pplblTitleCopyright"))->Visible);
+}
+
+TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
+{
+    writeSettings(
+        { "lblPPHeight.Tag=600", "lblPPLeft.Tag=40", "lblPPTop.Tag=30", "lblPPWidth.Tag=700" });
+    create();
+    QRect opened;
+    QString caption;
+    bool minMax = true;
+    bool pageWidth = false;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+        pageWidth = form.Viewer()->zoomMode() == QPrintPreviewWidget::FitToWidth
+            && form.Viewer()->viewMode() == QPrintPreviewWidget::SinglePageView;
+        caption = form.windowTitle();
+        minMax = form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+        form.SetLeft(120);
+        form.SetTop(90);
+        form.SetWidth(650);
+        form.SetHeight(550);
+    });
+    const int runsBefore = runs;
+    frame->RzBitBtn1->click();
+    EXPECT_EQ(runs, runsBefore) << "reloading the settings at each job recalculates nothing";
+    EXPECT_EQ(frame->focusWidget(), frame->txtBalance);
+    EXPECT_EQ(opened, QRect(40, 30, 700, 600));
+    EXPECT_EQ(caption, QStringLiteral("Minimum Payment Calculator"));
+    EXPECT_FALSE(minMax);
+    EXPECT_TRUE(pageWidth) << "fitted to the page width, pages in one continuous column";
+    // The margins come from the printer in use, here the PDF device.
+    const PrinterCaps caps = frame->Report1->CurrentPrinterCaps();
+    const ReportMargins margins = MarginsFromPrinter(
+        { caps.DpiX, caps.DpiY, caps.HorzRes, caps.VertRes, caps.OffsetY, caps.OffsetX });
+    const ReportPageSetup &setup = frame->Report1->PrinterSetup;
+    EXPECT_NEAR(setup.MarginTop(), double(margins.Top), 1e-6);
+    EXPECT_NEAR(setup.MarginBottom(), double(margins.Bottom), 1e-6);
+    EXPECT_NEAR(setup.MarginLeft(), double(margins.Left), 1e-6);
+    EXPECT_NEAR(setup.MarginRight(), double(margins.Right), 1e-6);
+    EXPECT_FALSE(frame->ClientDataSet1->ControlsDisabled());
+    EXPECT_EQ(QRect(frame->PrintPreviewLeft, frame->PrintPreviewTop, frame->PrintPreviewWidth,
+                  frame->PrintPreviewHeight),
+        QRect(120, 90, 650, 550));
+    const QByteArray file = dir.read();
+    for (const char *line :
+        { "lblPPHeight.Tag=550", "lblPPLeft.Tag=120", "lblPPTop.Tag=90", "lblPPWidth.Tag=650" })
+        EXPECT_TRUE(file.contains(line)) << line;
+}
+
+TEST_F(ReportFixture, EveryJobPutsThePreviewBackToTheStoredPlace)
+{
+    create();
+    QRect afterJob;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        form.SetLeft(300);
+        form.SetHeight(500);
+        form.Rerender();
+        afterJob = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+    });
+    frame->RzBitBtn1->click();
+    EXPECT_EQ(afterJob, QRect(10, 10, 914, 800));
+}
+
+TEST_F(ReportFixture, FailedPrintLeavesTheGridFollowingItsData)
+{
+    create();
+    QStringList errors;
+    Application::setErrorSink(
+        [&errors](const QString &, const QString &message) { errors << message; });
+    // A summary text the title band cannot read as a number fails the job.
+    frame->txtTotalFinanceChargeValue->setText(QStringLiteral("n/a"));
+    frame->ClientDataSet1->DisableControls();
+    whenPreviewOpens([](ReportPreviewForm &) {});
+    frame->RzBitBtn1->click();
+    Application::setErrorSink({});
+    EXPECT_FALSE(frame->ClientDataSet1->ControlsDisabled());
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("'n/a'"))) << errors.first().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Opens both printed reports through their previews, as a user does: the
+# calculator's "Print" button and the "10-20-70 Budget" side-panel item. Each
+# preview must open modal at its stored place and size; after it is moved and
+# closed, the settings file holds the new place and the next opening shows the
+# preview exactly there. No printer is installed: nothing may wait for one.
+# Arguments: the built program, this folder, the build folder of the program.
+set -uo pipefail
+program=$1
+here=$2
+build=$3
+source "$here/lib.sh"
+e2e_under_xvfb "$@"
+
+e2e_copy_program "$program"
+work=$E2E_WORK
+mkdir -p "$work/data"
+e2e_make_install "$build" "$work/data/Penwick" || e2e_fail "content builder failed or missing"
+ini="$work/bin/penwick.ini"
+
+LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
+pid=$!
+main=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "main window did not appear"
+sleep 1
+
+# Clicks at a point of the main window's client area (a first run places the
+# side panel and the calculator the same way every time).
+click_main() {
+  xdotool mousemove --window "$main" "$1" "$2" click 1 || e2e_fail "could not click at $1,$2"
+}
+
+# "x y width height" of a window's client area on the screen.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Waits up to 20 s for window $1 to be gone.
+wait_gone() {
+  for ((i = 0; i < 200; i++)); do
+    xwininfo -id "$1" >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The value of key $2 in section $1 of the settings file.
+setting() {
+  python3 - "$ini" "$1" "$2" <<'PY'
+import sys
+section = None
+for line in open(sys.argv[1], 'rb').read().decode('cp1252').split('\r\n'):
+    if line.startswith('['):
+        section = line[1:-1]
+    elif section == sys.argv[2] and line.startswith(sys.argv[3] + '='):
+        print(line.split('=', 1)[1])
+PY
+}
+
+# Opens a preview with the click at $2 $3, checks it is modal and where it
+# opened, moves it to 200,150, closes it and opens it again: it must open where
+# it was left. $1 is its caption; $4 checks the settings after the close.
+check_preview() {
+  local caption=$1 x=$2 y=$3 check_stored=$4 preview first moved again state
+  click_main "$x" "$y"
+  preview=$(e2e_wait_window "^$caption\$" 30) || e2e_fail "$caption: preview did not open"
+  sleep 1
+  state=$(xprop -id "$preview" _NET_WM_STATE 2>/dev/null)
+  [[ "$state" == *_NET_WM_STATE_MODAL* ]] || e2e_fail "$caption: preview is not modal ($state)"
+  # The program asks for no minimize and no maximize button (Motif functions
+  # 0x08 and 0x10); openbox keeps its buttons regardless, by its own policy.
+  hints=$(xprop -id "$preview" _MOTIF_WM_HINTS 2>/dev/null | sed 's/.*= //')
+  IFS=', ' read -r flags functions _ <<<"$hints"
+  (((flags & 1) && !(functions & 0x18))) || e2e_fail "$caption: minimize or maximize allowed ($hints)"
+  first=$(geometry "$preview")
+  read -r fx fy fw fh <<<"$first"
+  # Stored outer frame: 10,10, 914 x 800; the client area lies just inside it.
+  ((fx >= 10 && fx <= 20 && fy >= 10 && fy <= 50)) || e2e_fail "$caption: opened at $first"
+  ((fw > 880 && fw <= 914 && fh > 740 && fh <= 800)) || e2e_fail "$caption: opened as $first"
+
+  xdotool windowmove "$preview" 200 150
+  sleep 1
+  moved=$(geometry "$preview")
+  [[ "$moved" != "$first" ]] || e2e_fail "$caption: the window manager did not move the preview"
+  wmctrl -i -c "$preview" || e2e_fail "$caption: could not close the preview"
+  wait_gone "$preview" "^$caption\$" || e2e_fail "$caption: preview did not close"
+  sleep 0.5
+  $check_stored || e2e_fail "$caption: settings after the close: $(tr -d '\r' <"$ini")"
+
+  click_main "$x" "$y"
+  preview=$(e2e_wait_window "^$caption\$" 30) || e2e_fail "$caption: preview did not open again"
+  sleep 1
+  again=$(geometry "$preview")
+  [[ "$again" == "$moved" ]] || e2e_fail "$caption: opened again at $again, left at $moved"
+  wmctrl -i -c "$preview" || e2e_fail "$caption: could not close the preview again"
+  wait_gone "$preview" "^$caption\$" || e2e_fail "$caption: preview did not close again"
+  sleep 0.5
+}
+
+calculator_stored() {
+  local left top width height
+  left=$(setting MinimumPaymentCalculator lblPPLeft.Tag)
+  top=$(setting MinimumPaymentCalculator lblPPTop.Tag)
+  width=$(setting MinimumPaymentCalculator lblPPWidth.Tag)
+  height=$(setting MinimumPaymentCalculator lblPPHeight.Tag)
+  [[ -n "$left" && -n "$top" && -n "$width" && -n "$height" ]] || return 1
+  ((left > 100 && top > 100 && width > 880 && height > 740))
+}
+
+budget_stored() {
+  # "Left" holds the top edge and "Top" the left edge.
+  local top_edge left_edge
+  top_edge=$(setting 102070 Left)
+  left_edge=$(setting 102070 Top)
+  [[ -n "$top_edge" && -n "$left_edge" ]] || return 1
+  ((left_edge > 150 && top_edge > 100 && top_edge < left_edge))
+}
+
+# The calculator page, then its Print button.
+click_main 102 337
+sleep 1
+check_preview "Minimum Payment Calculator" 820 572 calculator_stored
+# The budget sheet from the side panel's "Additional Resources" group.
+check_preview "10-20-70 Budget" 71 300 budget_stored
+
+wmctrl -i -c "$main" || e2e_fail "could not close the main window"
+e2e_wait_exit "$pid" 30 || e2e_fail "program did not end after its window was closed"
+[[ $E2E_EXIT -eq 0 ]] || e2e_fail "exit code $E2E_EXIT"
+echo "e2e_print: passed"

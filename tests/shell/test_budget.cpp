@@ -1,0 +1,95 @@
+#include "test_mainwindow_support.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreviewForm.h"
+#include "shell/WebPages.h"
+
+#include "support/PdfText.h"
+#include "support/PreviewCloser.h"
+#include <QDate>
+#include <QTemporaryDir>
+
+namespace {
+
+using BudgetSheet = MainWindowTest;
+
+TEST_F(BudgetSheet, PrintsOneLetterPageWithThisYearsCopyright)
+{
+    create();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("budget.pdf"));
+    window->rpt102070Budget->PrintToFile(pdf);
+    const QString keep = qEnvironmentVariable("PENWICK_REPORT_OUT");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep + QStringLiteral("/budget.pdf"));
+        QFile::copy(pdf, keep + QStringLiteral("/budget.pdf"));
+    }
+
+    EXPECT_EQ(PdfText::pageCount(pdf), 1);
+    EXPECT_EQ(
+        PdfText::info(pdf, QStringLiteral("Page size")), QStringLiteral("612 x 792 pts (letter)"));
+    const QString text = PdfText::page(pdf, 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The 10-20-70 Budget"))) << text.toStdString();
+    const QString copyright = TAppInfo::CopyrightForYear(QDate::currentDate().year());
+    EXPECT_TRUE(text.endsWith(copyright + QLatin1Char(' ') + MakerAddress(QString())))
+        << text.toStdString();
+    for (const char *heading : { "10% SAVINGS", "20% SPENDING", "70% LIVING EXPENSES", "Start Now",
+             "Track Expenses", "Review", "Adjust Priorities", "10-15-75", "5-15-80" })
+        EXPECT_TRUE(text.contains(QLatin1String(heading))) << heading;
+    const QStringList fonts = PdfText::embeddedFonts(pdf);
+    EXPECT_TRUE(fonts.join(QLatin1Char(' ')).contains(QStringLiteral("Tahoma")))
+        << fonts.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(BudgetSheet, PreviewOpensAtTheStoredPlaceAndStoresItCrossed)
+{
+    // "Left" holds the top edge and "Top" the left edge.
+    writeSettings("[102070]\r\nHeight=640\r\nWidth=720\r\nLeft=35\r\nTop=55\r\n");
+    create();
+    QRect opened;
+    QString caption;
+    bool minMax = true;
+    int zoom = 0;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+        zoom = form.ZoomPercentage();
+        caption = form.windowTitle();
+        minMax = form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+        form.SetLeft(200);
+        form.SetTop(150);
+        form.SetWidth(700);
+        form.SetHeight(610);
+    });
+    window->act102070Budget->trigger();
+    EXPECT_EQ(opened, QRect(55, 35, 720, 640));
+    EXPECT_EQ(caption, QStringLiteral("10-20-70 Budget"));
+    EXPECT_EQ(zoom, 100);
+    EXPECT_FALSE(minMax);
+    EXPECT_EQ(page(), "tabSplashScreen");
+    EXPECT_EQ(
+        QRect(window->F102070Left, window->F102070Top, window->F102070Width, window->F102070Height),
+        QRect(200, 150, 700, 610));
+    EXPECT_TRUE(
+        settingsText().contains("[102070]\r\nHeight=610\r\nWidth=700\r\nLeft=150\r\nTop=200\r\n"))
+        << settingsText().toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(BudgetSheet, EveryJobPutsThePreviewBackToTheStoredPlace)
+{
+    create();
+    QRect afterJob;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        form.SetLeft(300);
+        form.SetTop(200);
+        form.SetWidth(600);
+        // A print from the preview, or its activation from another window,
+        // runs a new job; the job starts by applying the stored geometry.
+        form.Rerender();
+        afterJob = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+    });
+    window->act102070BudgetExecute();
+    EXPECT_EQ(afterJob, QRect(10, 10, 914, 800));
+}
+
+} // namespace
