@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
+class QPainter;
+
 class VideoPlayer;
 
 // The display's resampling methods: lanczos, bicubic and fast bilinear.
@@ -59,6 +61,8 @@ private:
     std::size_t prepareBuffer(QSize size);
     void *bufferData() const { return m_buffer; }
     void pictureRendered(QSize size);
+
+    void paintOn(QPainter &painter) const;
 
     VideoPlayer *m_player = nullptr;
     DisplayRenderMode m_renderMode = rmSuper;

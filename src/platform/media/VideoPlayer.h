@@ -95,7 +95,27 @@ public:
     static QString AudioOutput();
 
 private:
+    enum class EventKind { Progress, Stop, Reset };
     struct Core;
+
+    // mpv's callbacks, on mpv's threads: they only post the two below.
+    static void wakeupCallback(void *context);
+    static void renderCallback(void *context);
+    // Posted by mpv's callbacks; both run on the user-interface thread.
+    void drainEvents();
+    void renderUpdate();
+    void handleEvent(const struct mpv_event &event);
+    // Renders the current picture into the display (or skips it without one).
+    void renderPicture();
+    void applyRenderMode();
+    // The end of the media: back to the start with Loop, else a stop.
+    void reachedEnd();
+    // Stops mpv and marks the player stopped; posts nothing.
+    void stopMedia();
+    void post(EventKind kind);
+    void deliver(EventKind kind, quint64 run);
+    [[noreturn]] void failStart(const QString &reason);
+
     std::unique_ptr<Core> m_core;
     VideoDisplay *m_display = nullptr;
     QString m_fileName;
