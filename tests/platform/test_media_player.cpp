@@ -237,6 +237,9 @@ TEST_F(MediaPlayerTest, FileThatIsNotAVideoFailsToStartWithItsOwnError)
                 QByteArray("Chapter 1\r\nnot a video\r\n").repeated(50)) },
         { "sound only", TestVideos::MakeSoundOnly(dir, QStringLiteral("sound.pnk")) },
         { "missing", QDir(dir).filePath(QStringLiteral("missing.pnk")) },
+        { "list of other files",
+            TestVideos::Write(
+                dir, QStringLiteral("list.pnk"), "#EXTM3U\n" + clip.toUtf8() + '\n') },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

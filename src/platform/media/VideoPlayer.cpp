@@ -162,6 +162,9 @@ VideoPlayer::VideoPlayer(QObject *parent)
         { "input-vo-keyboard", "no" },
         { "load-scripts", "no" },
         { "ytdl", "no" },
+        // A chapter file is one video: never a list or a reference that
+        // opens other files or network addresses.
+        { "access-references", "no" },
         { "osd-level", "0" },
         { "sub-auto", "no" },
         { "audio-file-auto", "no" },
