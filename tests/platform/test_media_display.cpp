@@ -98,10 +98,13 @@ protected:
         player->SetFileName(clip);
         player->SetPaused(true);
         player->Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return display->HasPicture(); }, kWaitMs));
+        const int drawn = display->PictureCount();
         player->SetCurrentFrame(20);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return player->CurrentFrame() == 20 && display->HasPicture(); }, kWaitMs));
-        QTest::qWait(150);
+            [&] { return player->CurrentFrame() == 20 && display->PictureCount() > drawn; },
+            kWaitMs));
+        QTest::qWait(50);
     }
 
     static inline QTemporaryDir *folder = nullptr;

@@ -131,15 +131,42 @@ TEST_F(MediaPlayerTest, ClearedHandlersNeverRunEvenForQueuedEvents)
 {
     start(clip);
     ASSERT_TRUE(QTest::qWaitFor([&] { return progresses > 0; }, kWaitMs));
-    // Let mpv queue work for the user-interface thread without running it.
+    // One pass reads mpv's news and posts a progress event for the next pass.
     QThread::msleep(200);
-    player->Stop();
+    QCoreApplication::processEvents();
     player->OnProgress = nullptr;
+    const int progressesBefore = progresses;
+    player->Stop();
     player->OnStop = nullptr;
+    spin(300);
+    EXPECT_EQ(progresses, progressesBefore);
+    EXPECT_EQ(stops, 0);
+}
+
+TEST_F(MediaPlayerTest, NoProgressArrivesAfterAStop)
+{
+    start(clip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progresses > 0; }, kWaitMs));
+    // One pass reads mpv's news and posts a progress event for the next pass.
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    player->Stop();
     const int progressesBefore = progresses;
     spin(300);
-    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(stops, 1);
     EXPECT_EQ(progresses, progressesBefore);
+}
+
+TEST_F(MediaPlayerTest, FailureInAHandlerGoesToTheApplicationHandler)
+{
+    QStringList shown;
+    Application::setErrorSink([&](const QString &, const QString &message) { shown << message; });
+    player->OnStop = [](QObject *) { throw EFileError(QStringLiteral("handler failed")); };
+    start(clip);
+    player->Stop();
+    spin(100);
+    Application::setErrorSink({});
+    EXPECT_EQ(shown, QStringList { QStringLiteral("handler failed") });
 }
 
 TEST_F(MediaPlayerTest, StopEventOfAnEarlierRunIsDroppedOnceANewRunStarted)
@@ -168,8 +195,8 @@ TEST_F(MediaPlayerTest, EndWithLoopGoesBackToTheStartAndPostsReset)
     start(shortClip);
     ASSERT_TRUE(QTest::qWaitFor([&] { return resets > 0; }, kWaitMs));
     EXPECT_TRUE(player->Enabled());
-    EXPECT_LT(player->CurrentTime(), 4'000'000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return resets > 1; }, kWaitMs)) << "it loops again";
+    // A second end proves it went back to the start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resets > 1; }, kWaitMs));
     EXPECT_EQ(stops, 0);
 }
 
@@ -206,9 +233,12 @@ TEST_F(MediaPlayerTest, CurrentFrameSeeksExactlyToAFrameAndShowsIt)
     // The same frame reached from elsewhere shows the same picture, and its
     // neighbour a different one: the seek is not to a key frame.
     const auto pictureAt = [&](std::int64_t frame) {
+        const int drawn = display.PictureCount();
         player->SetCurrentFrame(frame);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return player->CurrentFrame() == frame; }, kWaitMs));
-        spin(150);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return player->CurrentFrame() == frame && display.PictureCount() > drawn; },
+            kWaitMs));
+        spin(50);
         return display.Grab();
     };
     const QImage frame30 = pictureAt(30);

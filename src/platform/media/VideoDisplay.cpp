@@ -133,5 +133,6 @@ void VideoDisplay::pictureRendered(QSize size)
     m_image = QImage(
         static_cast<uchar *>(m_buffer), size.width(), size.height(), stride, QImage::Format_RGB32);
     m_hasPicture = true;
+    ++m_pictureCount;
     update();
 }

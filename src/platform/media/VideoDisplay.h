@@ -40,6 +40,8 @@ public:
 
     // Whether a picture is shown (false after Clear until the next picture).
     bool HasPicture() const { return m_hasPicture; }
+    // How many pictures have been drawn into the display so far.
+    int PictureCount() const { return m_pictureCount; }
     // The picture as drawn (the display's size, white around the picture).
     QImage Grab() const;
 
@@ -71,4 +73,5 @@ private:
     std::size_t m_bufferBytes = 0;
     QImage m_image;
     bool m_hasPicture = false;
+    int m_pictureCount = 0;
 };
