@@ -4,6 +4,7 @@
 #include "platform/media/VideoDisplay.h"
 #include "platform/media/VideoPlayer.h"
 #include "support/TestVideos.h"
+#include "test_media_support.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,12 +100,7 @@ protected:
         player->SetPaused(true);
         player->Start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return display->HasPicture(); }, kWaitMs));
-        const int drawn = display->PictureCount();
-        player->SetCurrentFrame(20);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return player->CurrentFrame() == 20 && display->PictureCount() > drawn; },
-            kWaitMs));
-        QTest::qWait(50);
+        ASSERT_TRUE(SeekAndSettle(*player, *display, 20));
     }
 
     static inline QTemporaryDir *folder = nullptr;

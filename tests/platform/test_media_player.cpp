@@ -3,6 +3,7 @@
 #include "platform/media/VideoDisplay.h"
 #include "platform/media/VideoPlayer.h"
 #include "support/TestVideos.h"
+#include "test_media_support.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -233,12 +234,7 @@ TEST_F(MediaPlayerTest, CurrentFrameSeeksExactlyToAFrameAndShowsIt)
     // The same frame reached from elsewhere shows the same picture, and its
     // neighbour a different one: the seek is not to a key frame.
     const auto pictureAt = [&](std::int64_t frame) {
-        const int drawn = display.PictureCount();
-        player->SetCurrentFrame(frame);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return player->CurrentFrame() == frame && display.PictureCount() > drawn; },
-            kWaitMs));
-        spin(50);
+        SeekAndSettle(*player, display, frame);
         return display.Grab();
     };
     const QImage frame30 = pictureAt(30);
