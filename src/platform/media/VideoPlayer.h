@@ -22,7 +22,8 @@ PENWICK_DECLARE_EXCEPTION(EVideoPlayerError, Exception)
 // the call that caused it. An event runs the handler that is set when it is
 // delivered: a handler cleared before delivery never runs, even for an event
 // already queued. A stop or reset event of a run that was followed by a new
-// Start is dropped, so it never acts on the new run.
+// Start is dropped, so it never acts on the new run; a progress event that
+// arrives after the player stopped is dropped too.
 //
 // Times are 64-bit counts of 100 ns; frames are 64-bit frame numbers from the
 // frame rate (frame n starts at n / fps seconds).
