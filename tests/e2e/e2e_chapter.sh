@@ -43,9 +43,9 @@ differ() { # a.png b.png geometry
     convert "$2" -crop "$3" +repage "$work/b.png" &&
     compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
 }
-seconds() { # m:ss
-  [[ $1 =~ ^([0-9]+):([0-9][0-9])$ ]] || { echo -1; return; }
-  echo $((10#${BASH_REMATCH[1]} * 60 + 10#${BASH_REMATCH[2]}))
+seconds() { # text holding m:ss (the crop may add a stray mark of the seek bar)
+  [[ $1 =~ (^|[^0-9])([0-9]+):([0-9][0-9])([^0-9]|$) ]] || { echo -1; return; }
+  echo $((10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
 }
 
 # Chapter 1 from the Chapters menu.
@@ -53,13 +53,17 @@ xdotool mousemove --window "$win" 30 10 click 1
 sleep 0.5
 xdotool key Down Return
 status_box="$((width / 2))x22+$((width / 2))+$((height - 22))"
-for ((i = 0; i < 50; i++)); do
-  ls "$temp"/*.pnk >/dev/null 2>&1 && break
-  sleep 0.1
+label_box="44x48+$frame_x+$row_y"
+# The first shot once the elapsed-time label shows a time (it reads "time 1"
+# until the first progress of the player), the second a second later.
+elapsed1=-1
+for ((i = 0; i < 50 && elapsed1 < 0; i++)); do
+  sleep 0.3
+  import -window "$win" "$work/shot1.png" || e2e_fail "first screenshot failed"
+  elapsed1=$(seconds "$(read_text "$work/shot1.png" "$label_box")")
 done
+((elapsed1 >= 0)) || e2e_fail "the elapsed-time label never showed a time"
 ls "$temp"/*.pnk >/dev/null 2>&1 || e2e_fail "no chapter file was written"
-sleep 1
-import -window "$win" "$work/shot1.png" || e2e_fail "first screenshot failed"
 sleep 1
 import -window "$win" "$work/shot2.png" || e2e_fail "second screenshot failed"
 cp "$work/shot1.png" "$work/shot2.png" "${E2E_SHOTS:-$work}/" 2>/dev/null
@@ -71,8 +75,6 @@ picture_box="$((width - frame_x))x$((row_y - 40))+$frame_x+20"
 changed=$(differ "$work/shot1.png" "$work/shot2.png" "$picture_box")
 ((changed > 1000)) || e2e_fail "the picture did not change ($changed pixels)"
 
-label_box="44x48+$frame_x+$row_y"
-elapsed1=$(seconds "$(read_text "$work/shot1.png" "$label_box")")
 elapsed2=$(seconds "$(read_text "$work/shot2.png" "$label_box")")
 ((elapsed1 >= 0 && elapsed2 > elapsed1)) ||
   e2e_fail "elapsed time did not count: $elapsed1 then $elapsed2 seconds"
