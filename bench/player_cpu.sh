@@ -3,7 +3,8 @@
 # 1280 x 720 (bench_player) and in the mpv command-line player at the same size
 # (--vo=x11), in the same run under Xvfb, and prints the CPU time (user + system)
 # of each and their ratio for each render mode. Target: ratio <= 1.5 for cubic
-# and fast. Installs the mpv player when it is missing.
+# and fast. Installs the mpv player when it is missing. PENWICK_BENCH_ROUNDS
+# sets how many times each side runs (default 2; the lower CPU time counts).
 # Usage: bench/player_cpu.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 
@@ -41,16 +42,25 @@ PY
 }
 
 export PENWICK_AUDIO_OUTPUT=null QT_QPA_PLATFORM=xcb
-printf '%-6s %-9s %10s %10s %7s\n' mode scaler ours_cpu_s mpv_cpu_s ratio
+# Each side runs twice, alternating, and keeps its lower figure, so a burst of
+# other work on the machine weighs less.
+rounds=${PENWICK_BENCH_ROUNDS:-2}
+lower() { python3 -c "print(min(float(x) for x in '$1'.split()))"; }
+printf '%-6s %-14s %10s %10s %7s\n' mode scaler ours_cpu_s mpv_cpu_s ratio
 for mode in super cubic fast; do
   case $mode in
     super) scaler=lanczos ;;
     cubic) scaler=bicubic ;;
     fast) scaler=fast-bilinear ;;
   esac
-  ours=$(cpu_seconds "$program" "$clip" "$mode" 1280 720 30)
-  theirs=$(cpu_seconds mpv --no-config --really-quiet --vo=x11 --ao=null --hwdec=no \
-    --geometry=1280x720 --autofit=1280x720 --sws-scaler="$scaler" --sws-allow-zimg=no "$clip")
+  ours_all="" theirs_all=""
+  for ((round = 0; round < rounds; round++)); do
+    ours_all+=" $(cpu_seconds "$program" "$clip" "$mode" 1280 720 30)"
+    theirs_all+=" $(cpu_seconds mpv --no-config --really-quiet --vo=x11 --ao=null --hwdec=no \
+      --geometry=1280x720 --autofit=1280x720 --sws-scaler="$scaler" --sws-allow-zimg=no "$clip")"
+  done
+  ours=$(lower "$ours_all")
+  theirs=$(lower "$theirs_all")
   ratio=$(python3 -c "print(f'{$ours / $theirs:.2f}')")
-  printf '%-6s %-9s %10s %10s %7s\n' "$mode" "$scaler" "$ours" "$theirs" "$ratio"
+  printf '%-6s %-14s %10s %10s %7s\n' "$mode" "$scaler" "$ours" "$theirs" "$ratio"
 done
