@@ -138,6 +138,20 @@ TEST_F(MediaDisplayTest, PictureIsDrawnInItsPlaceOnWhite)
     EXPECT_NE(display->Grab().pixel(100, 150), qRgb(255, 255, 255));
 }
 
+TEST_F(MediaDisplayTest, PictureOfWidePixelsKeepsItsShownProportions)
+{
+    const QString wide = TestVideos::Make(folder->path(), QStringLiteral("wide.mp4"),
+        { .seconds = 1.0, .audio = false, .pixelAspect = 2 });
+    ASSERT_FALSE(wide.isEmpty());
+    display->resize(640, 480);
+    player->SetFileName(wide);
+    player->SetPaused(true);
+    player->Start();
+    // Stored 160 x 120, shown 320 x 120: 640 x 240 in the middle of the display,
+    // known when Start returns, as the caller lays its controls out then.
+    EXPECT_EQ(display->ImageRect(), QRect(0, 120, 640, 240));
+}
+
 TEST_F(MediaDisplayTest, RenderModesAreDifferentResamplingMethods)
 {
     showHeldPicture({ 437, 301 });

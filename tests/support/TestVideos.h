@@ -19,6 +19,9 @@ struct Clip
     int height = 120;
     int fps = 25;
     bool audio = true;
+    // Width of one stored pixel against its height (2 stores a picture shown
+    // twice as wide as its stored width).
+    int pixelAspect = 1;
 };
 
 // Runs ffmpeg with `arguments` (bounded to 60 s); true when it made `path`.
@@ -61,6 +64,8 @@ inline QString Make(const QString &folder, const QString &name, const Clip &clip
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
                   << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds)
                   << QStringLiteral("-c:a") << QStringLiteral("aac");
+    if (clip.pixelAspect != 1)
+        arguments << QStringLiteral("-vf") << QStringLiteral("setsar=%1").arg(clip.pixelAspect);
     arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
               << QStringLiteral("ultrafast") << QStringLiteral("-g") << QStringLiteral("250")
               << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-f")

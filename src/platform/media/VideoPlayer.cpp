@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -19,7 +20,7 @@ namespace {
 // How long Start waits for the first picture before it gives up.
 constexpr int kStartTimeoutMs = 10000;
 
-enum PropertyId : std::uint64_t { kTimePos = 1, kEofReached = 2 };
+enum PropertyId : std::uint64_t { kTimePos = 1, kEofReached = 2, kWidth = 3, kHeight = 4 };
 
 const char *scalerName(DisplayRenderMode mode)
 {
@@ -71,6 +72,11 @@ std::int64_t readInt(mpv_handle *mpv, const char *name)
     return value;
 }
 
+std::int64_t readInt(mpv_handle *mpv, const QByteArray &name)
+{
+    return readInt(mpv, name.constData());
+}
+
 QString readString(mpv_handle *mpv, const QByteArray &name)
 {
     char *value = mpv_get_property_string(mpv, name.constData());
@@ -79,9 +85,9 @@ QString readString(mpv_handle *mpv, const QByteArray &name)
     return text;
 }
 
-// True when the file has a moving picture: a video track that is neither a
-// still image nor an album cover.
-bool hasVideoTrack(mpv_handle *mpv)
+// The shown picture size of the file's first moving-picture track (neither
+// a still image nor an album cover); an empty size when it has none.
+QSize videoTrackSize(mpv_handle *mpv)
 {
     const std::int64_t count = readInt(mpv, "track-list/count");
     for (std::int64_t i = 0; i < count; ++i) {
@@ -92,9 +98,14 @@ bool hasVideoTrack(mpv_handle *mpv)
             continue;
         if (readString(mpv, track + "image") == QLatin1String("yes"))
             continue;
-        return true;
+        // Shown size: the stored width widened by the pixels' aspect when known.
+        const double pixelAspect = readDouble(mpv, (track + "demux-par").constData());
+        const double width = double(readInt(mpv, track + "demux-w"));
+        const QSize size(int(std::lround(pixelAspect > 0 ? width * pixelAspect : width)),
+            int(readInt(mpv, track + "demux-h")));
+        return size.isEmpty() ? QSize(1, 1) : size;
     }
-    return false;
+    return QSize();
 }
 
 // Why a file did not open, in words for the user.
@@ -181,6 +192,8 @@ VideoPlayer::VideoPlayer(QObject *parent)
     }
     mpv_observe_property(mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv, kWidth, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(mpv, kHeight, "dheight", MPV_FORMAT_INT64);
 
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {
@@ -260,6 +273,8 @@ void VideoPlayer::Start()
     const QDeadlineTimer deadline(kStartTimeoutMs);
     std::int64_t entry = -1;
     bool loaded = false;
+    double fps = 0;
+    QSize size;
     for (;;) {
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
@@ -277,27 +292,34 @@ void VideoPlayer::Start()
                     ? reasonOf(end->error)
                     : QStringLiteral("it holds no picture."));
         }
-        case MPV_EVENT_FILE_LOADED:
+        case MPV_EVENT_FILE_LOADED: {
             if (entry < 0)
                 break;
-            loaded = true;
-            if (!hasVideoTrack(mpv))
+            // Everything Start needs is read now: once the first picture is
+            // on its way, a read would wait for mpv's core.
+            const QSize stored = videoTrackSize(mpv);
+            if (stored.isEmpty())
                 failStart(QStringLiteral("it is not a video."));
+            loaded = true;
+            fps = readDouble(mpv, "container-fps");
+            if (!(fps > 0))
+                fps = 25.0;
+            size = stored;
             break;
+        }
         case MPV_EVENT_VIDEO_RECONFIG:
-            handleEvent(*event);
-            if (loaded && m_core->pictureSize.isValid()) {
-                m_core->entryId = entry;
-                m_core->fps = readDouble(mpv, "container-fps");
-                if (!(m_core->fps > 0))
-                    m_core->fps = readDouble(mpv, "estimated-vf-fps");
-                if (!(m_core->fps > 0))
-                    m_core->fps = 25.0;
-                ++m_core->run;
-                m_running = true;
-                return;
-            }
-            break;
+            if (!loaded)
+                break;
+            // The first picture is decoded. Its exact shown size (pixel
+            // aspect included) follows as a property change.
+            m_core->entryId = entry;
+            m_core->fps = fps;
+            m_core->pictureSize = size;
+            if (m_display)
+                m_display->setPictureSize(size);
+            ++m_core->run;
+            m_running = true;
+            return;
         default:
             handleEvent(*event);
             break;
@@ -404,6 +426,19 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         const auto *property = static_cast<mpv_event_property *>(event.data);
         if (!m_running)
             break;
+        if (event.reply_userdata == kWidth || event.reply_userdata == kHeight) {
+            if (property->format != MPV_FORMAT_INT64)
+                break;
+            const int value = int(*static_cast<std::int64_t *>(property->data));
+            QSize size = m_core->pictureSize;
+            (event.reply_userdata == kWidth ? size.rwidth() : size.rheight()) = value;
+            if (!size.isEmpty() && size != m_core->pictureSize) {
+                m_core->pictureSize = size;
+                if (m_display)
+                    m_display->setPictureSize(size);
+            }
+            break;
+        }
         if (event.reply_userdata == kTimePos && property->format == MPV_FORMAT_DOUBLE)
             post(EventKind::Progress);
         else if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG
@@ -425,15 +460,6 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         else if (end->reason == MPV_END_FILE_REASON_ERROR) {
             stopMedia();
             post(EventKind::Stop);
-        }
-        break;
-    }
-    case MPV_EVENT_VIDEO_RECONFIG: {
-        const QSize size(int(readInt(m_core->mpv, "dwidth")), int(readInt(m_core->mpv, "dheight")));
-        if (!size.isEmpty()) {
-            m_core->pictureSize = size;
-            if (m_display)
-                m_display->setPictureSize(size);
         }
         break;
     }
