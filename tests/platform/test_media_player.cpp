@@ -247,6 +247,12 @@ TEST_F(MediaPlayerTest, FileThatIsNotAVideoFailsToStartWithItsOwnError)
 {
     const QString dir = folder->path();
     const QByteArray video = TestVideos::Head(clip, 1 << 30);
+    // A clip whose index comes first opens even when its pictures are cut
+    // off or spoilt: the player must still refuse it, and soon.
+    const QByteArray indexed = TestVideos::Head(
+        TestVideos::Make(dir, QStringLiteral("indexed.mp4"), { .indexFirst = true }), 1 << 30);
+    const qsizetype pictures = indexed.indexOf("mdat") + 4;
+    ASSERT_GT(pictures, 4);
     struct Case
     {
         const char *name;
@@ -263,6 +269,11 @@ TEST_F(MediaPlayerTest, FileThatIsNotAVideoFailsToStartWithItsOwnError)
                 QByteArray("Chapter 1\r\nnot a video\r\n").repeated(50)) },
         { "sound only", TestVideos::MakeSoundOnly(dir, QStringLiteral("sound.pnk")) },
         { "missing", QDir(dir).filePath(QStringLiteral("missing.pnk")) },
+        { "index without pictures",
+            TestVideos::Write(dir, QStringLiteral("cut.pnk"), indexed.left(pictures + 200)) },
+        { "index with spoilt pictures",
+            TestVideos::Write(dir, QStringLiteral("spoilt.pnk"),
+                indexed.left(pictures) + TestVideos::Garbage(int(indexed.size() - pictures))) },
         { "list of other files",
             TestVideos::Write(
                 dir, QStringLiteral("list.pnk"), "#EXTM3U\n" + clip.toUtf8() + '\n') },
@@ -277,6 +288,8 @@ TEST_F(MediaPlayerTest, FileThatIsNotAVideoFailsToStartWithItsOwnError)
             EXPECT_TRUE(error.message().contains(QFileInfo(c.path).fileName()))
                 << error.message().toStdString();
             EXPECT_EQ(error.className(), QStringLiteral("EVideoPlayerError"));
+            // Refused for what it holds, not after the start's time ran out.
+            EXPECT_FALSE(error.message().contains(QStringLiteral("does not start")));
         }
         EXPECT_FALSE(player->Enabled());
         EXPECT_FALSE(player->Open());

@@ -22,6 +22,8 @@ struct Clip
     // Width of one stored pixel against its height (2 stores a picture shown
     // twice as wide as its stored width).
     int pixelAspect = 1;
+    // The MP4 index before the pictures (as for streaming) instead of after.
+    bool indexFirst = false;
 };
 
 // Runs ffmpeg with `arguments` (bounded to 60 s); true when it made `path`.
@@ -49,7 +51,7 @@ inline bool RunFfmpeg(const QStringList &arguments, const QString &path)
 
 // A clip of a moving test picture (a different picture every frame, key
 // frames far apart) with a tone when `audio`; H.264 in MP4 with its index at
-// the end. Returns its path, or an empty string after a reported failure.
+// the end unless `indexFirst`. Returns its path, or an empty string after a reported failure.
 inline QString Make(const QString &folder, const QString &name, const Clip &clip = {})
 {
     const QString path = QDir(folder).filePath(name);
@@ -66,6 +68,8 @@ inline QString Make(const QString &folder, const QString &name, const Clip &clip
                   << QStringLiteral("-c:a") << QStringLiteral("aac");
     if (clip.pixelAspect != 1)
         arguments << QStringLiteral("-vf") << QStringLiteral("setsar=%1").arg(clip.pixelAspect);
+    if (clip.indexFirst)
+        arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
     arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
               << QStringLiteral("ultrafast") << QStringLiteral("-g") << QStringLiteral("250")
               << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-f")

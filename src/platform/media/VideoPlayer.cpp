@@ -307,6 +307,15 @@ void VideoPlayer::Start()
             size = stored;
             break;
         }
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            // With keep-open a file whose pictures cannot be decoded stays
+            // open at its end: that end before a first picture is a failure.
+            const auto *property = static_cast<mpv_event_property *>(event->data);
+            if (loaded && event->reply_userdata == kEofReached
+                && property->format == MPV_FORMAT_FLAG && *static_cast<int *>(property->data))
+                failStart(QStringLiteral("it holds no picture that can be shown."));
+            break;
+        }
         case MPV_EVENT_VIDEO_RECONFIG:
             if (!loaded)
                 break;
