@@ -218,18 +218,22 @@ TEST_F(MediaPlayerTest, CurrentFrameSeeksExactlyToAFrameAndShowsIt)
     player->SetDisplay(&display);
     start(clip, true);
 
-    struct Case
+    struct Seek
     {
+        std::int64_t asked;
         std::int64_t frame;
         std::int64_t time;
     };
-    const Case cases[] = { { 17, 6'800'000 }, { 1, 400'000 }, { 49, 19'600'000 }, { 0, 0 } };
-    for (const Case &c : cases) {
-        player->SetCurrentFrame(c.frame);
+    const Seek cases[] = { { 17, 17, 6'800'000 }, { 1, 1, 400'000 }, { 49, 49, 19'600'000 },
+        { 0, 0, 0 }, { 50, 49, 19'600'000 }, { -3, 0, 0 } };
+    for (const Seek &c : cases) {
+        player->SetCurrentFrame(c.asked);
         EXPECT_TRUE(QTest::qWaitFor([&] { return player->CurrentFrame() == c.frame; }, kWaitMs))
             << "frame " << c.frame << " reads " << player->CurrentFrame();
         EXPECT_NEAR(double(player->CurrentTime()), double(c.time), 10'000.0) << c.frame;
     }
+    spin(200);
+    EXPECT_TRUE(player->Enabled()) << "a seek past the last frame does not end the media";
 
     // The same frame reached from elsewhere shows the same picture, and its
     // neighbour a different one: the seek is not to a key frame.

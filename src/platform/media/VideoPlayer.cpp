@@ -389,7 +389,10 @@ void VideoPlayer::SetCurrentFrame(std::int64_t frame)
 {
     if (!m_running)
         return;
-    const std::int64_t target = std::clamp<std::int64_t>(frame, 0, FramesCount());
+    // Frames are 0 .. FramesCount - 1: a seek past the last shows the last,
+    // rather than ending the media under a held seek bar.
+    const std::int64_t target
+        = std::clamp<std::int64_t>(frame, 0, std::max<std::int64_t>(FramesCount() - 1, 0));
     const QByteArray seconds
         = QByteArray::number(MediaTime::FrameStart(target, m_core->fps), 'f', 6);
     const char *command[] = { "seek", seconds.constData(), "absolute+exact", nullptr };

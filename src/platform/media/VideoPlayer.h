@@ -79,7 +79,7 @@ public:
 
     // The frame shown; 0 when nothing is open.
     std::int64_t CurrentFrame() const;
-    // Seeks exactly to the start of `frame` (clamped to 0..FramesCount).
+    // Seeks exactly to the start of `frame` (clamped to 0..FramesCount - 1).
     void SetCurrentFrame(std::int64_t frame);
     // Duration times frame rate, rounded; 0 when nothing is open.
     std::int64_t FramesCount() const;
