@@ -319,8 +319,8 @@ void VideoPlayer::Start()
         case MPV_EVENT_VIDEO_RECONFIG:
             if (!loaded)
                 break;
-            // The first picture is decoded. Its exact shown size (pixel
-            // aspect included) follows as a property change.
+            // The first picture is decoded. Later changes of the shown size
+            // arrive as property changes.
             m_core->entryId = entry;
             m_core->fps = fps;
             m_core->pictureSize = size;
