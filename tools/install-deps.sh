@@ -13,7 +13,7 @@ packages=(
   xvfb xauth openbox xdotool wmctrl x11-utils
   fonts-wine fonts-liberation
   ffmpeg
-  imagemagick poppler-utils
+  imagemagick poppler-utils tesseract-ocr
   python3
 )
 

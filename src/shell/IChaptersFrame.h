@@ -4,9 +4,9 @@ class QWidget;
 
 // What the main window asks of the chapter frame: the frame lives on the
 // chapter page, plays one chapter at a time and stops whenever its page is
-// left. The main window creates it on first need through a factory (see
-// TfmMain::SetChaptersFrameFactory) and never deletes it itself: the frame's
-// widget belongs to the chapter page.
+// left. The main window creates it on first need (the chapter player, or what
+// a test sets with TfmMain::SetChaptersFrameFactory) and never deletes it
+// itself: the frame's widget belongs to the chapter page.
 class IChaptersFrame
 {
 public:

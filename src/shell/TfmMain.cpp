@@ -1,6 +1,7 @@
 #include "shell/TfmMain.h"
 
 #include "calculator/TfmeMinimumPayment.h"
+#include "chapters/TfmeChapters.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
 #include "platform/report/Report.h"
@@ -39,8 +40,8 @@ constexpr int ImageClosedGroup = 6;
 constexpr int ImageOpenedGroup = 8;
 constexpr int ImageChapter = 2;
 
-// The chapter frame plugs in here: until the chapter player is part of the
-// program, no factory is set and no frame is made.
+// Where a replacement chapter frame comes from (tests); empty, the window
+// makes the chapter player.
 TfmMain::ChaptersFrameFactory &chaptersFrameFactory()
 {
     static TfmMain::ChaptersFrameFactory factory;
@@ -394,18 +395,22 @@ QMenu *TfmMain::createPopupMenu()
 
 void TfmMain::ChapterTabCreate()
 {
-    if (FChaptersFrame || !chaptersFrameFactory())
+    if (FChaptersFrame)
         return;
     // The field is set before the frame is placed and prepared, so a failure
     // in either leaves the one frame in place instead of making a second.
-    FChaptersFrame = chaptersFrameFactory()();
-    if (!FChaptersFrame)
-        return;
+    FChaptersFrame = chaptersFrameFactory() ? chaptersFrameFactory()() : MakeChapterPlayer();
     QWidget *frame = FChaptersFrame->Widget();
     frame->setParent(tabChapters);
     tabChapters->layout()->addWidget(frame);
     frame->show();
     FChaptersFrame->Init();
+}
+
+IChaptersFrame *TfmMain::MakeChapterPlayer()
+{
+    return new TfmeChapters({ m_dataModule.PenwickQuery, TAppInfo::TempPath(), sbarChapterTitle,
+        mnuLoopChapter, actChapter, imlMain.value(0) });
 }
 
 void TfmMain::ResourceTabCreate()
@@ -423,8 +428,7 @@ void TfmMain::ShowChapter(int chapter)
 {
     ChapterTabCreate();
     SetActivePage(tabChapters);
-    if (FChaptersFrame)
-        FChaptersFrame->PlayChapter(chapter);
+    FChaptersFrame->PlayChapter(chapter);
 }
 
 void TfmMain::SetSplashScreen()
@@ -608,8 +612,7 @@ void TfmMain::mnuLoopChapterClick()
         ChapterTabCreate();
         mnuLoopChapter->setChecked(loop);
     }
-    if (FChaptersFrame)
-        FChaptersFrame->SetLoop(loop);
+    FChaptersFrame->SetLoop(loop);
 }
 
 bool TfmMain::eventFilter(QObject *watched, QEvent *event)

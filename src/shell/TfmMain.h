@@ -72,8 +72,8 @@ public:
     void SetActivePage(QWidget *page);
     QWidget *ActivePage() const;
 
-    // Where the chapter frame comes from; empty, no frame is made and choosing
-    // a chapter only shows the chapter page.
+    // Where the chapter frame comes from in place of the chapter player (tests
+    // record the window's calls with it); empty restores the chapter player.
     static void SetChaptersFrameFactory(ChaptersFrameFactory factory);
 
     // Handlers of the actions and menu items.
@@ -169,6 +169,9 @@ private:
     void createSettingsItems();
     void createBudgetSheet();
     void showSplashPicture();
+    // The chapter player on the window's status pane, chapter actions and
+    // continuous-play item and the data module's query.
+    IChaptersFrame *MakeChapterPlayer();
     void OpenWebPage(TWebPageKind kind);
     // Runs one step of the close; only the first failure of the close is shown.
     void closeStep(const std::function<void()> &step);

@@ -74,6 +74,7 @@ TEST_F(QueryFixture, BlobSavedWholeAtEverySize)
             EXPECT_EQ(c.query.FieldByName(QStringLiteral("Title")).AsString(),
                 QStringLiteral("Title %1").arg(chapter));
             const QString target = install.TempPath() + QStringLiteral("/out.pnk");
+            QFile::remove(target);
             c.query.FieldByName(QStringLiteral("RawData")).SaveToFile(target);
             EXPECT_EQ(ReadAll(target), install.videos[chapter - 1]);
         }
@@ -105,6 +106,37 @@ TEST_F(QueryFixture, FailedWriteRemovesThePartialFile)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// The copy is made only as a new file: whatever already stands under the
+// name, a file or a link planted there, stays as it was and the save fails.
+TEST_F(QueryFixture, BlobGoesOnlyToANewOwnerOnlyFile)
+{
+    OpenChapter(QStringLiteral("SELECT Title,RawData FROM Chapters WHERE Chapter = :Chapter"), 2);
+    Field &raw = c.query.FieldByName(QStringLiteral("RawData"));
+    const QString folder = install.TempPath();
+    const QString fresh = folder + QStringLiteral("/fresh.pnk");
+    raw.SaveToFile(fresh);
+    EXPECT_EQ(QFile::permissions(fresh) & 0x7777,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser);
+
+    const QString existing = folder + QStringLiteral("/existing.pnk");
+    const QString victim = folder + QStringLiteral("/victim.txt");
+    const QString link = folder + QStringLiteral("/link.pnk");
+    for (const QString &name : { existing, victim }) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(victim, link));
+    for (const QString &target : { existing, link }) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_THROW(raw.SaveToFile(target), EFileError);
+    }
+    EXPECT_EQ(ReadAll(existing), "keep");
+    EXPECT_EQ(ReadAll(victim), "keep");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST_F(QueryFixture, FileThatCannotBeCreatedIsAnError)

@@ -303,6 +303,20 @@ TEST_F(TrackBarFixture, DragKeepsTheGrabOffsetFromTheThumbCentre)
     EXPECT_EQ(bar->Position(), 10);
 }
 
+TEST_F(TrackBarFixture, WithoutJumpAPressBesideTheThumbDragsItFromWhereItIs)
+{
+    ShowActive();
+    Configure(0, 120, 25, 0, 20);
+    bar->SetJumpOnPress(false);
+    const int x = bar->TickX(80);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(x, 28));
+    EXPECT_EQ(bar->Position(), 25) << "the press alone leaves the thumb";
+    // The drag keeps the distance between the pointer and the thumb.
+    QTest::mouseMove(bar, QPoint(x + (bar->TickX(40) - bar->TickX(25)), 28));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(x, 28));
+    EXPECT_EQ(log, Log({ "mousedown 25", "change 40", "mouseup" }));
+}
+
 TEST_F(TrackBarFixture, RightPressTakesFocusAndReportsButDoesNotMove)
 {
     ShowActive();

@@ -1,3 +1,5 @@
+#include "chapters/TfmeChapters.h"
+#include "platform/media/VideoPlayer.h"
 #include "support/CaseName.h"
 #include "support/PreviewCloser.h"
 #include "test_mainwindow_support.h"
@@ -234,17 +236,29 @@ TEST_F(MainWindowPages, NoItemHasAShortcutOrAnAcceleratorCharacter)
     }
 }
 
-// Without a chapter frame a chapter only shows its page.
-TEST_F(MainWindowTest, WithoutAChapterFrameAChapterOnlyShowsItsPage)
+// With no content to fetch, choosing a chapter still makes the chapter player
+// once, shows its page and reports the fetch's failure; the player stays
+// idle and continuous play reaches it.
+TEST_F(MainWindowTest, WithoutContentAChapterShowsItsPageAndTheFetchError)
 {
     create();
     window->ShowMainWindow();
     window->actChapter[0]->trigger();
     EXPECT_EQ(window->ActivePage(), window->tabChapters);
-    EXPECT_EQ(window->FChaptersFrame, nullptr);
+    auto *frame = dynamic_cast<TfmeChapters *>(window->FChaptersFrame);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), window->tabChapters);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(frame->btnMagic->text(), "Play");
+    EXPECT_EQ(pane(), "Penwick") << "a failed fetch leaves the pane as it was";
+
+    window->actChapter[1]->trigger();
+    EXPECT_EQ(window->FChaptersFrame, frame) << "the frame is made once";
+    EXPECT_EQ(errors.size(), 2);
+
+    const bool loop = window->mnuLoopChapter->isChecked();
     window->mnuLoopChapter->trigger();
-    EXPECT_FALSE(window->mnuLoopChapter->isChecked());
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(frame->VLDSVideoPlayer1->Loop(), !loop);
 }
 
 } // namespace

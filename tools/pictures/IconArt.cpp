@@ -423,6 +423,52 @@ void drawPreview(QPainter &p)
 
 // Indices 0, 2, 6, 8, 10, 11, 13 and 20 to 22 carry the meanings the window's menus
 // and group captions rely on; the others are spare pictures in the same style.
+// The chapter player's tool-button glyphs, drawn in the same 16 x 16 space and
+// rendered larger: a round badge with the button's sign.
+void drawGlyphPlay(QPainter &p)
+{
+    badge(p, QPointF(8, 8), 7, Green);
+    triangle(p, QPointF(8.7, 8), 7, 0, Paper);
+}
+
+void drawGlyphPause(QPainter &p)
+{
+    badge(p, QPointF(8, 8), 7, Orange);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Paper);
+    p.drawRoundedRect(QRectF(5, 4.5, 2.2, 7), 0.5, 0.5);
+    p.drawRoundedRect(QRectF(8.8, 4.5, 2.2, 7), 0.5, 0.5);
+}
+
+void drawGlyphStop(QPainter &p)
+{
+    badge(p, QPointF(8, 8), 7, Red);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Paper);
+    p.drawRoundedRect(QRectF(5, 5, 6, 6), 0.7, 0.7);
+}
+
+// A film strip with a list of chapters beside a blue badge: choose a chapter.
+void drawGlyphNew(QPainter &p)
+{
+    p.setPen(line(Navy, 0.8));
+    p.setBrush(Ink);
+    p.drawRoundedRect(QRectF(0.5, 1.5, 9, 13), 1.2, 1.2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(225, 232, 240));
+    for (qreal y = 2.5; y <= 12.5; y += 2.5) {
+        p.drawRect(QRectF(1.4, y, 1.2, 1.2));
+        p.drawRect(QRectF(7.4, y, 1.2, 1.2));
+    }
+    p.setBrush(BrandLight);
+    p.drawRect(QRectF(3.2, 2.6, 3.6, 4.6));
+    p.drawRect(QRectF(3.2, 8.6, 3.6, 4.6));
+    badge(p, QPointF(11.5, 11), 4.2, Brand);
+    p.setPen(line(Paper, 1.2));
+    p.drawLine(QPointF(11.5, 8.8), QPointF(11.5, 13.2));
+    p.drawLine(QPointF(9.3, 11), QPointF(13.7, 11));
+}
+
 constexpr std::array<IconArt::Drawer, 23> MainList {
     drawClose,
     drawBook,
@@ -456,6 +502,17 @@ constexpr std::array<IconArt::ListEntry, 4> CalculatorList { {
     { drawPrinter, true },
 } };
 
+constexpr std::array<IconArt::ListEntry, 8> ChaptersList { {
+    { drawGlyphPlay, false },
+    { drawGlyphPlay, true },
+    { drawGlyphPause, false },
+    { drawGlyphPause, true },
+    { drawGlyphStop, false },
+    { drawGlyphStop, true },
+    { drawGlyphNew, false },
+    { drawGlyphNew, true },
+} };
+
 }
 
 std::span<const IconArt::Drawer> IconArt::mainList()
@@ -466,4 +523,9 @@ std::span<const IconArt::Drawer> IconArt::mainList()
 std::span<const IconArt::ListEntry> IconArt::calculatorList()
 {
     return CalculatorList;
+}
+
+std::span<const IconArt::ListEntry> IconArt::chaptersList()
+{
+    return ChaptersList;
 }

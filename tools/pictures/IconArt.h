@@ -22,4 +22,9 @@ struct ListEntry
 // The calculator frame's list: a report preview and a printer, each enabled then greyed.
 std::span<const ListEntry> calculatorList();
 
+// The chapter frame's tool-button glyphs (24 x 24): play, pause, stop and the
+// chapter menu, each enabled then greyed.
+constexpr int ChaptersGlyphSize = 24;
+std::span<const ListEntry> chaptersList();
+
 }

@@ -14,13 +14,17 @@ namespace {
 
 // Icons come at their list size and at twice that; Qt picks the "@2x" file
 // on screens with a device pixel ratio of 2.
-bool writeIcon(
-    const QString &folder, const QString &list, int index, IconArt::Drawer draw, bool disabled)
+bool writeIcon(const QString &folder, const QString &list, int index, IconArt::Drawer draw,
+    bool disabled, int size = 16)
 {
     const QString stem = QStringLiteral("%1/%2").arg(list).arg(index, 2, 10, QLatin1Char('0'));
     bool ok = true;
     for (const int scale : { 1, 2 }) {
-        QImage image = ArtKit::render(QSize(16, 16), scale, draw);
+        // The drawers paint in a 16 x 16 space; larger glyphs scale it up.
+        QImage image = ArtKit::render(QSize(size, size), scale, [&](QPainter &p) {
+            p.scale(size / 16.0, size / 16.0);
+            draw(p);
+        });
         if (disabled)
             image = ArtKit::disabledFrom(image);
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
@@ -61,6 +65,12 @@ int main(int argc, char *argv[])
     for (std::size_t i = 0; i < calculator.size(); ++i)
         ok = writeIcon(folder, QStringLiteral("ImageList1"), int(i), calculator[i].draw,
                  calculator[i].disabled)
+            && ok;
+
+    const auto chapters = IconArt::chaptersList();
+    for (std::size_t i = 0; i < chapters.size(); ++i)
+        ok = writeIcon(folder, QStringLiteral("ChaptersImageList1"), int(i), chapters[i].draw,
+                 chapters[i].disabled, IconArt::ChaptersGlyphSize)
             && ok;
 
     using namespace SceneArt;

@@ -171,7 +171,10 @@ void BlobFile::Save(
     const int size = sqlite3_blob_bytes(blob.get());
 
     const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new file or an error: an existing entry (a link planted under the
+    // name included) is never opened, and only the owner may read the copy.
+    const int fd
+        = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         throw EFileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, systemMessage(errno)));

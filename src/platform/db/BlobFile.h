@@ -15,7 +15,8 @@ public:
 
     static constexpr int ChunkSize = 1 << 20;
 
-    // Creates (or replaces) the file and writes the value's bytes to it. On
+    // Creates the file, which must not exist yet, readable and writable by
+    // its owner only, and writes the value's bytes to it. On
     // any failure (the value changing underneath included) the partial file is
     // removed and EDatabaseError or EFileError is raised.
     static void Save(sqlite3 *db, const QString &table, const QString &column, qint64 rowid,

@@ -231,7 +231,7 @@ void TrackBar::mousePressEvent(QMouseEvent *event)
         if (event->button() != Qt::LeftButton)
             return;
         const QPoint at = event->position().toPoint();
-        if (thumbRect().contains(at)) {
+        if (thumbRect().contains(at) || !m_jumpOnPress) {
             m_grabOffset = at.x() - TickX(m_position);
         } else {
             SetPosition(PositionAt(at.x()));

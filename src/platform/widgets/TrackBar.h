@@ -36,6 +36,11 @@ public:
     void SetTrackOffset(int value);
     int TrackWidth() const { return m_trackWidth; }
     int ThumbWidth() const;
+    // On (the default), a press beside the thumb moves it under the pointer.
+    // Off, the thumb stays where it is and the press drags it from there, as
+    // a bar whose owner places the thumb on a press itself needs.
+    bool JumpOnPress() const { return m_jumpOnPress; }
+    void SetJumpOnPress(bool jump) { m_jumpOnPress = jump; }
 
     // The channel rectangle handed to OnDrawTrack.
     QRect ChannelRect() const;
@@ -76,4 +81,5 @@ private:
     int m_trackWidth = 8;
     int m_grabOffset = 0;
     bool m_dragging = false;
+    bool m_jumpOnPress = true;
 };

@@ -1,0 +1,53 @@
+// Deleting the chapter files: regular "*.pnk" files of the folder only.
+#include "chapters/ChapterFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("x");
+}
+
+TEST(ChapterFiles, DeletesRegularPnkFilesAndNothingElse)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir dir(root.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("Temp/folder.pnk")));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("Temp/sub")));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("outside")));
+    const QString temp = dir.filePath(QStringLiteral("Temp"));
+    for (const char *name : { "{00000000-0000-0000-0000-000000000001}.pnk", ".hidden.pnk",
+             "readonly.pnk", "keep.txt", "keep.pnk.txt", "folder.pnk/inner.pnk", "sub/deep.pnk" })
+        touch(temp + QLatin1Char('/') + QLatin1String(name));
+    QFile::setPermissions(temp + QStringLiteral("/readonly.pnk"), QFileDevice::ReadOwner);
+    const QString victim = dir.filePath(QStringLiteral("outside/victim.pnk"));
+    touch(victim);
+    ASSERT_TRUE(QFile::link(victim, temp + QStringLiteral("/link.pnk")));
+
+    ChapterFiles::DeleteAll(temp);
+
+    QStringList left = QDir(temp).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, QStringList({ "folder.pnk", "keep.pnk.txt", "keep.txt", "link.pnk", "sub" }));
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/folder.pnk/inner.pnk")));
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/sub/deep.pnk")));
+    EXPECT_TRUE(QFile::exists(victim));
+}
+
+TEST(ChapterFiles, AMissingFolderIsNoError)
+{
+    QTemporaryDir root;
+    ChapterFiles::DeleteAll(root.filePath(QStringLiteral("absent")));
+    ChapterFiles::DeleteAll(QString());
+}
+
+} // namespace

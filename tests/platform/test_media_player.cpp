@@ -1,0 +1,317 @@
+// The video player on libmpv: state, posted events, seeking, failures.
+#include "platform/app/Application.h"
+#include "platform/media/VideoDisplay.h"
+#include "platform/media/VideoPlayer.h"
+#include "support/TestVideos.h"
+#include "test_media_support.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 8000;
+
+// Runs the event loop for `ms` milliseconds.
+void spin(int ms)
+{
+    QTest::qWait(ms);
+}
+
+class MediaPlayerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("PENWICK_AUDIO_OUTPUT", "null");
+        folder = new QTemporaryDir;
+        clip = TestVideos::Make(folder->path(), QStringLiteral("clip.mp4"));
+        shortClip = TestVideos::Make(
+            folder->path(), QStringLiteral("short.mp4"), { .seconds = 0.6, .fps = 25 });
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(clip.isEmpty());
+        ASSERT_FALSE(shortClip.isEmpty());
+        player = std::make_unique<VideoPlayer>();
+        player->OnStop = [this](QObject *) { ++stops; };
+        player->OnReset = [this](QObject *) { ++resets; };
+        player->OnProgress
+            = [this](QObject *, std::int64_t, std::int64_t, std::int64_t) { ++progresses; };
+    }
+
+    // Starts `file`, paused when asked.
+    void start(const QString &file, bool paused = false)
+    {
+        player->SetFileName(file);
+        player->SetPaused(paused);
+        player->Start();
+    }
+
+    static inline QTemporaryDir *folder = nullptr;
+    static inline QString clip;
+    static inline QString shortClip;
+    std::unique_ptr<VideoPlayer> player;
+    int stops = 0;
+    int resets = 0;
+    int progresses = 0;
+};
+
+TEST_F(MediaPlayerTest, StopIsPostedOnceAndOnlyForARunningPlayer)
+{
+    EXPECT_FALSE(player->Enabled());
+    player->Stop();
+    player->Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stops, 0) << "a player that does not run raises no stop event";
+
+    start(clip);
+    EXPECT_TRUE(player->Enabled());
+    EXPECT_TRUE(player->Open());
+    EXPECT_FALSE(player->Paused());
+
+    player->Stop();
+    EXPECT_FALSE(player->Enabled());
+    EXPECT_FALSE(player->Open());
+    EXPECT_EQ(stops, 0) << "the stop event runs later, not inside Stop";
+    player->Close(); // already closed: nothing more
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stops, 1);
+    spin(200);
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(MediaPlayerTest, PauseHoldsThePositionAndResumeGoesOn)
+{
+    start(clip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->CurrentTime() > 2'000'000; }, kWaitMs))
+        << "playback advances with no display connected";
+    player->Pause();
+    EXPECT_TRUE(player->Paused());
+    spin(100);
+    const std::int64_t held = player->CurrentTime();
+    spin(300);
+    EXPECT_EQ(player->CurrentTime(), held);
+    EXPECT_TRUE(player->Enabled()) << "a paused player still runs";
+
+    player->Resume();
+    EXPECT_FALSE(player->Paused());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->CurrentTime() > held + 1'000'000; }, kWaitMs));
+    EXPECT_GT(progresses, 0);
+}
+
+TEST_F(MediaPlayerTest, StartsPausedWhenPausedIsSetAndReplaysFromTheBeginning)
+{
+    start(clip, true);
+    spin(300);
+    EXPECT_TRUE(player->Paused());
+    EXPECT_EQ(player->CurrentTime(), 0);
+
+    player->Resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->CurrentTime() > 3'000'000; }, kWaitMs));
+    // Start on a running player: from the beginning again, with no stop event.
+    player->Pause();
+    player->Start();
+    EXPECT_LT(player->CurrentTime(), 1'000'000);
+    spin(200);
+    EXPECT_EQ(stops, 0);
+}
+
+TEST_F(MediaPlayerTest, ClearedHandlersNeverRunEvenForQueuedEvents)
+{
+    start(clip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progresses > 0; }, kWaitMs));
+    // One pass reads mpv's news and posts a progress event for the next pass.
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    player->OnProgress = nullptr;
+    const int progressesBefore = progresses;
+    player->Stop();
+    player->OnStop = nullptr;
+    spin(300);
+    EXPECT_EQ(progresses, progressesBefore);
+    EXPECT_EQ(stops, 0);
+}
+
+TEST_F(MediaPlayerTest, NoProgressArrivesAfterAStop)
+{
+    start(clip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progresses > 0; }, kWaitMs));
+    // One pass reads mpv's news and posts a progress event for the next pass.
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    player->Stop();
+    const int progressesBefore = progresses;
+    spin(300);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(progresses, progressesBefore);
+}
+
+TEST_F(MediaPlayerTest, FailureInAHandlerGoesToTheApplicationHandler)
+{
+    QStringList shown;
+    Application::setErrorSink([&](const QString &, const QString &message) { shown << message; });
+    player->OnStop = [](QObject *) { throw EFileError(QStringLiteral("handler failed")); };
+    start(clip);
+    player->Stop();
+    spin(100);
+    Application::setErrorSink({});
+    EXPECT_EQ(shown, QStringList { QStringLiteral("handler failed") });
+}
+
+TEST_F(MediaPlayerTest, StopEventOfAnEarlierRunIsDroppedOnceANewRunStarted)
+{
+    start(clip);
+    player->Stop();
+    start(clip); // before the stop event was delivered
+    spin(200);
+    EXPECT_EQ(stops, 0);
+    EXPECT_TRUE(player->Enabled());
+}
+
+TEST_F(MediaPlayerTest, EndWithoutLoopStopsAndPostsTheStopEvent)
+{
+    start(shortClip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stops > 0; }, kWaitMs));
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(resets, 0);
+    EXPECT_FALSE(player->Enabled());
+    EXPECT_FALSE(player->Open());
+}
+
+TEST_F(MediaPlayerTest, EndWithLoopGoesBackToTheStartAndPostsReset)
+{
+    player->SetLoop(true);
+    start(shortClip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resets > 0; }, kWaitMs));
+    EXPECT_TRUE(player->Enabled());
+    // A second end proves it went back to the start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resets > 1; }, kWaitMs));
+    EXPECT_EQ(stops, 0);
+}
+
+TEST_F(MediaPlayerTest, CountsAndTimesComeFromDurationAndFrameRate)
+{
+    EXPECT_EQ(player->FramesCount(), 0);
+    EXPECT_EQ(player->DurationTime(), 0);
+    start(clip, true);
+    EXPECT_EQ(player->FramesCount(), 50);
+    EXPECT_NEAR(double(player->DurationTime()), 2e7, 0.05e7);
+    EXPECT_EQ(player->CurrentFrame(), 0);
+}
+
+TEST_F(MediaPlayerTest, CurrentFrameSeeksExactlyToAFrameAndShowsIt)
+{
+    VideoDisplay display;
+    display.resize(160, 120);
+    player->SetDisplay(&display);
+    start(clip, true);
+
+    struct Seek
+    {
+        std::int64_t asked;
+        std::int64_t frame;
+        std::int64_t time;
+    };
+    const Seek cases[] = { { 17, 17, 6'800'000 }, { 1, 1, 400'000 }, { 49, 49, 19'600'000 },
+        { 0, 0, 0 }, { 50, 49, 19'600'000 }, { -3, 0, 0 } };
+    for (const Seek &c : cases) {
+        player->SetCurrentFrame(c.asked);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->CurrentFrame() == c.frame; }, kWaitMs))
+            << "frame " << c.frame << " reads " << player->CurrentFrame();
+        EXPECT_NEAR(double(player->CurrentTime()), double(c.time), 10'000.0) << c.frame;
+    }
+    spin(200);
+    EXPECT_TRUE(player->Enabled()) << "a seek past the last frame does not end the media";
+
+    // The same frame reached from elsewhere shows the same picture, and its
+    // neighbour a different one: the seek is not to a key frame.
+    const auto pictureAt = [&](std::int64_t frame) {
+        SeekAndSettle(*player, display, frame);
+        return display.Grab();
+    };
+    const QImage frame30 = pictureAt(30);
+    pictureAt(45);
+    EXPECT_EQ(pictureAt(30), frame30);
+    EXPECT_NE(pictureAt(31), frame30);
+}
+
+TEST_F(MediaPlayerTest, FileThatIsNotAVideoFailsToStartWithItsOwnError)
+{
+    const QString dir = folder->path();
+    const QByteArray video = TestVideos::Head(clip, 1 << 30);
+    // A clip whose index comes first opens even when its pictures are cut
+    // off or spoilt: the player must still refuse it, and soon.
+    const QByteArray indexed = TestVideos::Head(
+        TestVideos::Make(dir, QStringLiteral("indexed.mp4"), { .indexFirst = true }), 1 << 30);
+    const qsizetype pictures = indexed.indexOf("mdat") + 4;
+    ASSERT_GT(pictures, 4);
+    struct Case
+    {
+        const char *name;
+        QString path;
+    };
+    const Case cases[] = {
+        { "garbage",
+            TestVideos::Write(dir, QStringLiteral("garbage.pnk"), TestVideos::Garbage(200000)) },
+        { "empty", TestVideos::Write(dir, QStringLiteral("empty.pnk"), QByteArray()) },
+        { "truncated",
+            TestVideos::Write(dir, QStringLiteral("truncated.pnk"), video.left(video.size() / 2)) },
+        { "text",
+            TestVideos::Write(dir, QStringLiteral("text.pnk"),
+                QByteArray("Chapter 1\r\nnot a video\r\n").repeated(50)) },
+        { "sound only", TestVideos::MakeSoundOnly(dir, QStringLiteral("sound.pnk")) },
+        { "missing", QDir(dir).filePath(QStringLiteral("missing.pnk")) },
+        { "index without pictures",
+            TestVideos::Write(dir, QStringLiteral("cut.pnk"), indexed.left(pictures + 200)) },
+        { "index with spoilt pictures",
+            TestVideos::Write(dir, QStringLiteral("spoilt.pnk"),
+                indexed.left(pictures) + TestVideos::Garbage(int(indexed.size() - pictures))) },
+        { "list of other files",
+            TestVideos::Write(
+                dir, QStringLiteral("list.pnk"), "#EXTM3U\n" + clip.toUtf8() + '\n') },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        player->SetFileName(c.path);
+        try {
+            player->Start();
+            ADD_FAILURE() << "Start accepted it";
+        } catch (const EVideoPlayerError &error) {
+            EXPECT_TRUE(error.message().contains(QFileInfo(c.path).fileName()))
+                << error.message().toStdString();
+            EXPECT_EQ(error.className(), QStringLiteral("EVideoPlayerError"));
+            // Refused for what it holds, not after the start's time ran out.
+            EXPECT_FALSE(error.message().contains(QStringLiteral("does not start")));
+        }
+        EXPECT_FALSE(player->Enabled());
+        EXPECT_FALSE(player->Open());
+    }
+    // The player is still usable, and no failed start posted anything.
+    spin(200);
+    EXPECT_EQ(stops + resets + progresses, 0);
+    start(clip);
+    EXPECT_TRUE(player->Enabled());
+}
+
+TEST_F(MediaPlayerTest, QueuedEventsOfADestroyedPlayerAreDropped)
+{
+    start(clip);
+    player->Stop();
+    player.reset();
+    spin(100);
+    EXPECT_EQ(stops, 0);
+}
+
+} // namespace
