@@ -6,7 +6,9 @@
 #include "shell/TfmMain.h"
 #include "shell/TfrmAbout.h"
 
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <memory>
 
 namespace {
@@ -23,6 +25,18 @@ void ShowApplicationError(std::exception_ptr error)
     box.exec();
 }
 
+// One icon for every window: the main window, the about box, the boxes. The
+// picture comes in the sizes window managers ask for; a single 256 x 256 one
+// is more than an X11 window property carries.
+QIcon ApplicationIcon()
+{
+    const QPixmap picture(QStringLiteral(":/pictures/penwick.png"));
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128 })
+        icon.addPixmap(picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return icon;
+}
+
 } // namespace
 
 int ProgramMain(int argc, char **argv)
@@ -31,6 +45,7 @@ int ProgramMain(int argc, char **argv)
 
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    QApplication::setWindowIcon(ApplicationIcon());
 
     std::unique_ptr<TdmPenwick> dataModule;
     try {
