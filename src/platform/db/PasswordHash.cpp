@@ -2,6 +2,9 @@
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <openssl/evp.h>
+#include <stdexcept>
 
 QByteArray PasswordHash::NewSalt()
 {
@@ -13,20 +16,20 @@ QByteArray PasswordHash::NewSalt()
 
 QByteArray PasswordHash::Derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    // One PBKDF2 block: the SHA-256 output length is all the hash needs.
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
-    mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));
-    QByteArray u = mac.result();
-    QByteArray t = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < t.size(); ++k)
-            t[k] = char(t[k] ^ u[k]);
-    }
-    return t;
+    // PBKDF2 with HMAC-SHA-256, one block: the SHA-256 output length is all
+    // the hash needs. OpenSSL's implementation keeps the HMAC's pad states
+    // between rounds, which makes the full round count cheap enough for a
+    // login during start-up.
+    const QByteArray key = password.toUtf8();
+    QByteArray derived(32, Qt::Uninitialized);
+    // Fewer than one round counts as one, as it always has.
+    if (PKCS5_PBKDF2_HMAC(key.constData(), int(key.size()),
+            reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+            std::max(iterations, 1), EVP_sha256(), int(derived.size()),
+            reinterpret_cast<unsigned char *>(derived.data()))
+        != 1)
+        throw std::runtime_error("The password hash could not be computed.");
+    return derived;
 }
 
 QByteArray PasswordHash::KeyedCheck(const QString &key, const QString &context)
