@@ -1,15 +1,20 @@
 #include "shell/ProgramMain.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/DesignFont.h"
 #include "shell/ApplicationInfo.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfmMain.h"
 #include "shell/TfrmAbout.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QThread>
+#include <future>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,16 +31,37 @@ void ShowApplicationError(std::exception_ptr error)
 }
 
 // One icon for every window: the main window, the about box, the boxes. The
-// picture comes in the sizes window managers ask for; a single 256 x 256 one
-// is more than an X11 window property carries.
-QIcon ApplicationIcon()
+// picture is made in the sizes window managers ask for (a single 256 x 256
+// one is more than an X11 window property carries) on a worker thread, off
+// the way to the first window, and set for the whole application when ready;
+// windows made before then take it up at that moment.
+class ApplicationIconLoader
 {
-    const QPixmap picture(QStringLiteral(":/pictures/penwick.png"));
-    QIcon icon;
-    for (const int size : { 16, 24, 32, 48, 64, 128 })
-        icon.addPixmap(picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return icon;
-}
+public:
+    explicit ApplicationIconLoader(QObject *context)
+        : m_thread(QThread::create([this] {
+            const QImage picture(QStringLiteral(":/pictures/penwick.png"));
+            for (const int size : { 16, 24, 32, 48, 64, 128 })
+                m_images.push_back(
+                    picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }))
+    {
+        QObject::connect(m_thread.get(), &QThread::finished, context, [this] {
+            QIcon icon;
+            for (const QImage &image : m_images)
+                icon.addPixmap(QPixmap::fromImage(image));
+            QApplication::setWindowIcon(icon);
+        });
+        m_thread->start();
+    }
+    ~ApplicationIconLoader() { m_thread->wait(); }
+    ApplicationIconLoader(const ApplicationIconLoader &) = delete;
+    ApplicationIconLoader &operator=(const ApplicationIconLoader &) = delete;
+
+private:
+    std::vector<QImage> m_images; // written only by the worker until it finishes
+    std::unique_ptr<QThread> m_thread;
+};
 
 } // namespace
 
@@ -45,7 +71,9 @@ int ProgramMain(int argc, char **argv)
 
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
-    QApplication::setWindowIcon(ApplicationIcon());
+    const ApplicationIconLoader icon(&app);
+    // The design font's file is read meanwhile; its first user waits for it.
+    auto designFonts = std::async(std::launch::async, &RegisterDesignFonts);
 
     std::unique_ptr<TdmPenwick> dataModule;
     try {

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -85,7 +86,11 @@ TfmMain::TfmMain(TdmPenwick &dataModule, QWidget *parent)
         Application::guard([this] { FormCreate(); });
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain()
+{
+    if (m_splashLoader)
+        m_splashLoader->wait();
+}
 
 void TfmMain::ReleaseChaptersFrame()
 {
@@ -134,7 +139,15 @@ void TfmMain::setupLayout()
         w->setPalette(white);
     ui->pnlSplashScreen->setAutoFillBackground(true);
     ui->imgSplashScreen->installEventFilter(this);
-    m_splashPicture = QPixmap(QStringLiteral(":/pictures/splash.png"));
+    // Decoding the large picture is the slowest step of building the window;
+    // a worker does it meanwhile, off the way to the first shown window.
+    m_splashLoader.reset(QThread::create(
+        [this] { m_splashDecoded = QImage(QStringLiteral(":/pictures/splash.png")); }));
+    connect(m_splashLoader.get(), &QThread::finished, this, [this] {
+        m_splashPicture = std::move(m_splashDecoded);
+        showSplashPicture();
+    });
+    m_splashLoader->start();
 
     QPalette shadow = pnlSidePanel->palette();
     shadow.setColor(QPalette::Window, btnShadow());
@@ -632,6 +645,6 @@ void TfmMain::showSplashPicture()
     if (room.isEmpty())
         return;
     // Scaled up or down to fit, keeping the picture's proportions, centred.
-    ui->imgSplashScreen->setPixmap(
-        m_splashPicture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->imgSplashScreen->setPixmap(QPixmap::fromImage(
+        m_splashPicture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
