@@ -68,6 +68,9 @@ private:
 int ProgramMain(int argc, char **argv)
 {
     TAppInfo::Initialize();
+    // The login's password hash is started while the application object comes
+    // up; the session's connect, in its usual place, then finds it done.
+    auto loginAhead = std::async(std::launch::async, &TdmPenwick::StartLoginAhead);
 
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
@@ -75,6 +78,7 @@ int ProgramMain(int argc, char **argv)
     // The design font's file is read meanwhile; its first user waits for it.
     auto designFonts = std::async(std::launch::async, &RegisterDesignFonts);
 
+    loginAhead.wait();
     std::unique_ptr<TdmPenwick> dataModule;
     try {
         dataModule = std::make_unique<TdmPenwick>();

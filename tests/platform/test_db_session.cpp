@@ -69,6 +69,24 @@ TEST(PasswordHash, IsPbkdf2WithHmacSha256)
     }
 }
 
+TEST(PasswordHash, DerivationStartedAheadGivesTheSameResultsOnlyForItsInputs)
+{
+    const QByteArray salt("salt");
+    const QString vector
+        = QStringLiteral("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    // Taken by the matching derivation, then forgotten.
+    PasswordHash::DeriveAhead(QStringLiteral("password"), salt, 4096);
+    EXPECT_EQ(PasswordHash::Derive(QStringLiteral("password"), salt, 4096).toHex(), vector);
+    EXPECT_EQ(PasswordHash::Derive(QStringLiteral("password"), salt, 4096).toHex(), vector);
+    // Any other input derives by itself.
+    PasswordHash::DeriveAhead(QStringLiteral("password"), salt, 4096);
+    EXPECT_EQ(PasswordHash::Derive(QStringLiteral("Password"), salt, 4096),
+        PasswordHash::Derive(QStringLiteral("Password"), "salt", 4096));
+    EXPECT_NE(PasswordHash::Derive(QStringLiteral("password"), salt, 4095).toHex(), vector);
+    EXPECT_NE(PasswordHash::Derive(QStringLiteral("password"), "Salt", 4096).toHex(), vector);
+    EXPECT_EQ(PasswordHash::Derive(QStringLiteral("password"), salt, 4096).toHex(), vector);
+}
+
 struct ConnectCase
 {
     const char *name;

@@ -3,8 +3,11 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <future>
+#include <mutex>
 #include <openssl/evp.h>
 #include <stdexcept>
+#include <utility>
 
 QByteArray PasswordHash::NewSalt()
 {
@@ -14,7 +17,9 @@ QByteArray PasswordHash::NewSalt()
     return salt;
 }
 
-QByteArray PasswordHash::Derive(const QString &password, const QByteArray &salt, int iterations)
+namespace {
+
+QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
     // PBKDF2 with HMAC-SHA-256, one block: the SHA-256 output length is all
     // the hash needs. OpenSSL's implementation keeps the HMAC's pad states
@@ -30,6 +35,53 @@ QByteArray PasswordHash::Derive(const QString &password, const QByteArray &salt,
         != 1)
         throw std::runtime_error("The password hash could not be computed.");
     return derived;
+}
+
+// The one derivation started ahead and not yet taken.
+struct Ahead
+{
+    std::mutex mutex;
+    QString password;
+    QByteArray salt;
+    int iterations = 0;
+    std::shared_future<QByteArray> result;
+};
+
+Ahead &ahead()
+{
+    static Ahead instance;
+    return instance;
+}
+
+} // namespace
+
+void PasswordHash::DeriveAhead(const QString &password, const QByteArray &salt, int iterations)
+{
+    Ahead &state = ahead();
+    const std::lock_guard lock(state.mutex);
+    state.password = password;
+    state.salt = salt;
+    state.iterations = iterations;
+    state.result = std::async(std::launch::async, derive, password, salt, iterations).share();
+}
+
+QByteArray PasswordHash::Derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    std::shared_future<QByteArray> started;
+    {
+        Ahead &state = ahead();
+        const std::lock_guard lock(state.mutex);
+        if (state.result.valid() && state.iterations == iterations && state.salt == salt
+            && state.password == password) {
+            started = std::exchange(state.result, {});
+            state.password.clear();
+            state.salt.clear();
+            state.iterations = 0;
+        }
+    }
+    // A failure of the derivation started ahead is raised here, as it would be
+    // had it run now.
+    return started.valid() ? started.get() : derive(password, salt, iterations);
 }
 
 QByteArray PasswordHash::KeyedCheck(const QString &key, const QString &context)
