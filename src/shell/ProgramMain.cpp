@@ -38,7 +38,7 @@ void ShowApplicationError(std::exception_ptr error)
 class ApplicationIconLoader
 {
 public:
-    explicit ApplicationIconLoader(QObject *context)
+    ApplicationIconLoader()
         : m_thread(QThread::create([this] {
             const QImage picture(QStringLiteral(":/pictures/penwick.png"));
             for (const int size : { 16, 24, 32, 48, 64, 128 })
@@ -46,7 +46,8 @@ public:
                     picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }))
     {
-        QObject::connect(m_thread.get(), &QThread::finished, context, [this] {
+        // Delivered through a context that dies with the loader.
+        QObject::connect(m_thread.get(), &QThread::finished, &m_context, [this] {
             QIcon icon;
             for (const QImage &image : m_images)
                 icon.addPixmap(QPixmap::fromImage(image));
@@ -60,6 +61,7 @@ public:
 
 private:
     std::vector<QImage> m_images; // written only by the worker until it finishes
+    QObject m_context;
     std::unique_ptr<QThread> m_thread;
 };
 
@@ -74,7 +76,7 @@ int ProgramMain(int argc, char **argv)
 
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
-    const ApplicationIconLoader icon(&app);
+    const ApplicationIconLoader icon;
     // The design font's file is read meanwhile; its first user waits for it.
     auto designFonts = std::async(std::launch::async, &RegisterDesignFonts);
 
