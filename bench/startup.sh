@@ -5,7 +5,8 @@
 # the content builder, then starts each program several times, alternating,
 # under one Xvfb display with openbox. A start is timed from the launch to the
 # moment the window manager maps the program's first window (seen as a
-# MapNotify on the root window). Prints both medians and their ratio.
+# MapNotify on the root window). Prints both medians and their ratio, and the
+# median of the ratios of adjacent starts.
 #
 # Usage: bench/startup.sh [build-folder] [runs]   (default: build, 9)
 set -euo pipefail
@@ -86,5 +87,9 @@ medians = {name: statistics.median(values) for name, values in times.items()}
 for name, values in times.items():
     print(f'{name:8} median {medians[name] * 1000:7.1f} ms   runs: '
           + ' '.join(f'{v * 1000:.0f}' for v in values))
-print(f'ratio    {medians["penwick"] / medians["bare"]:.2f}')
+print(f'ratio    {medians["penwick"] / medians["bare"]:.2f}   (of the medians)')
+# Each penwick start follows a bare one: the median of these pairs' ratios
+# is steadier on a machine whose load changes during the runs.
+pairs = [p / b for b, p in zip(times['bare'], times['penwick'])]
+print(f'pairs    {statistics.median(pairs):.2f}   (median of the ratios of adjacent starts)')
 PY
