@@ -72,6 +72,9 @@ TfmMain::TfmMain(TdmPenwick &dataModule, QWidget *parent)
     , ui(std::make_unique<Ui::TfmMain>())
     , m_dataModule(dataModule)
 {
+    // The layout names Tahoma: the font database must know it before any
+    // font of the layout is resolved, or the fallback stays in use.
+    RegisterDesignFonts();
     ui->setupUi(this);
     setupLayout();
     createStatusPanes();
