@@ -70,6 +70,9 @@ private:
 int ProgramMain(int argc, char **argv)
 {
     TAppInfo::Initialize();
+    // Qt takes the first thread that asks for its thread data as the main
+    // thread: this one asks before any worker starts.
+    QThread::currentThread();
     // The login's password hash is started while the application object comes
     // up; the session's connect, in its usual place, then finds it done.
     auto loginAhead = std::async(std::launch::async, &TdmPenwick::StartLoginAhead);
