@@ -4,7 +4,8 @@
 # rectangle on the screen is restored as it is; one off every screen puts the
 # frame's corner (title bar included) at 0,0; one larger than the screen is
 # limited to it. Each run's close must write a placement that opens the same
-# way again. Also checks the window carries the program's icon.
+# way again. Also checks the window carries the program's icon and that Qt
+# reports no threading fault of the start-up workers.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
 program=$1
@@ -35,7 +36,7 @@ frame_extents() {
 # Starts the program on the settings in $ini, leaves the window's id in $win
 # and the pid in $pid; waits until the window manager has framed it.
 start() {
-  LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
+  LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" 2>>"$work/stderr.log" &
   pid=$!
   win=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "$1: main window did not appear"
   for ((i = 0; i < 50; i++)); do
@@ -120,4 +121,8 @@ for entry in "${cases[@]}"; do
       e2e_fail "$name: second run at $x2,$y2 ${w2}x$h2, first at $x,$y ${w}x$h"
   fi
 done
+# The start-up workers never take Qt's main thread, and every one ends in time.
+if grep -E "not created in the main\(\) thread|Destroyed while thread" "$work/stderr.log"; then
+  e2e_fail "Qt reported a threading fault during the runs"
+fi
 echo "e2e_placement: passed"
