@@ -1,5 +1,7 @@
 #include "calculator/MessageDialog.h"
 
+#include "platform/app/DesignFont.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -76,6 +78,8 @@ int MessageDialog::Show(
 
     // On the stack: freed also when showing it fails.
     QMessageBox box(owner);
+    // A window of its own, so it takes no font from its owner.
+    box.setFont(DesignFont());
     styleFor(box, type);
     box.setText(QString(msg).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QMessageBox::StandardButtons standard;

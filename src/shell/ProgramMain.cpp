@@ -1,13 +1,20 @@
 #include "shell/ProgramMain.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/DesignFont.h"
 #include "shell/ApplicationInfo.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfmMain.h"
 #include "shell/TfrmAbout.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QThread>
+#include <future>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -23,15 +30,60 @@ void ShowApplicationError(std::exception_ptr error)
     box.exec();
 }
 
+// One icon for every window: the main window, the about box, the boxes. The
+// picture is made in the sizes window managers ask for (a single 256 x 256
+// one is more than an X11 window property carries) on a worker thread, off
+// the way to the first window, and set for the whole application when ready;
+// windows made before then take it up at that moment.
+class ApplicationIconLoader
+{
+public:
+    ApplicationIconLoader()
+        : m_thread(QThread::create([this] {
+            const QImage picture(QStringLiteral(":/pictures/penwick.png"));
+            for (const int size : { 16, 24, 32, 48, 64, 128 })
+                m_images.push_back(
+                    picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }))
+    {
+        // Delivered through a context that dies with the loader.
+        QObject::connect(m_thread.get(), &QThread::finished, &m_context, [this] {
+            QIcon icon;
+            for (const QImage &image : m_images)
+                icon.addPixmap(QPixmap::fromImage(image));
+            QApplication::setWindowIcon(icon);
+        });
+        m_thread->start();
+    }
+    ~ApplicationIconLoader() { m_thread->wait(); }
+    ApplicationIconLoader(const ApplicationIconLoader &) = delete;
+    ApplicationIconLoader &operator=(const ApplicationIconLoader &) = delete;
+
+private:
+    std::vector<QImage> m_images; // written only by the worker until it finishes
+    QObject m_context;
+    std::unique_ptr<QThread> m_thread;
+};
+
 } // namespace
 
 int ProgramMain(int argc, char **argv)
 {
     TAppInfo::Initialize();
+    // Qt takes the first thread that asks for its thread data as the main
+    // thread: this one asks before any worker starts.
+    QThread::currentThread();
+    // The login's password hash is started while the application object comes
+    // up; the session's connect, in its usual place, then finds it done.
+    auto loginAhead = std::async(std::launch::async, &TdmPenwick::StartLoginAhead);
 
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    const ApplicationIconLoader icon;
+    // The design font's file is read meanwhile; its first user waits for it.
+    auto designFonts = std::async(std::launch::async, &RegisterDesignFonts);
 
+    loginAhead.wait();
     std::unique_ptr<TdmPenwick> dataModule;
     try {
         dataModule = std::make_unique<TdmPenwick>();

@@ -1,10 +1,18 @@
 #include "shell/TdmPenwick.h"
 
 #include "platform/db/ContentNames.h"
+#include "platform/db/EngineConfiguration.h"
 #include "platform/db/KeyFile.h"
 #include "shell/ApplicationInfo.h"
 
 TdmPenwick *dmPenwick = nullptr;
+
+namespace {
+
+const QString ConfigName = QStringLiteral("EDBConfig");
+const QString ConfigExtension = QStringLiteral(".EDBCfg");
+
+} // namespace
 
 TdmPenwick::TdmPenwick(const QString &settingsFileName, QObject *parent)
     : QObject(parent)
@@ -24,8 +32,8 @@ TdmPenwick::~TdmPenwick() = default;
 
 void TdmPenwick::loadComponents()
 {
-    PenwickEngine.ConfigName = QStringLiteral("EDBConfig");
-    PenwickEngine.ConfigExtension = QStringLiteral(".EDBCfg");
+    PenwickEngine.ConfigName = ConfigName;
+    PenwickEngine.ConfigExtension = ConfigExtension;
     PenwickEngine.LockExtension = QStringLiteral(".EDBLck");
     PenwickEngine.LogExtension = QStringLiteral(".EDBLog");
     PenwickEngine.LogCategories = EngineLog::Information | EngineLog::Warning | EngineLog::Error;
@@ -53,6 +61,18 @@ void TdmPenwick::PenwickSessionBeforeConnect(Session &Sender)
         Sender.SessionEngine().RunningConfigPath() + QLatin1Char('/') + ContentNames::KeyFileName);
     Sender.SessionEngine().EncryptionPassword = keys.EncryptionPassword;
     Sender.LoginPassword = keys.LoginPassword;
+}
+
+void TdmPenwick::StartLoginAhead()
+{
+    try {
+        const QString folder = TAppInfo::CommonDataPath() + QLatin1Char('/');
+        const KeyFile keys = KeyFile::Read(folder + ContentNames::KeyFileName);
+        EngineConfiguration::Read(folder + ConfigName + ConfigExtension)
+            .DeriveLoginAhead(ContentNames::LoginUser, keys.LoginPassword);
+    } catch (...) {
+        // Nothing started: the connect hashes by itself and reports failures.
+    }
 }
 
 void TdmPenwick::DataModuleCreate()

@@ -29,6 +29,13 @@ public:
     void PenwickEngineBeforeStart(Engine &Sender);
     void PenwickSessionBeforeConnect(Session &Sender);
     void DataModuleCreate();
+
+    // Before the data module exists: reads the installation's key file and
+    // engine configuration in TAppInfo::CommonDataPath and starts the login's
+    // password hash on a worker thread, so the session's connect finds it
+    // done. Safe from any thread; any failure is left to the connect, which
+    // reports it as always.
+    static void StartLoginAhead();
     void DataModuleDestroy();
 
     Engine PenwickEngine;

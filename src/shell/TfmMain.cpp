@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -73,6 +74,9 @@ TfmMain::TfmMain(TdmPenwick &dataModule, QWidget *parent)
     , ui(std::make_unique<Ui::TfmMain>())
     , m_dataModule(dataModule)
 {
+    // The layout names Tahoma: the font database must know it before any
+    // font of the layout is resolved, or the fallback stays in use.
+    RegisterDesignFonts();
     ui->setupUi(this);
     setupLayout();
     createStatusPanes();
@@ -88,7 +92,11 @@ TfmMain::TfmMain(TdmPenwick &dataModule, QWidget *parent)
         Application::guard([this] { FormCreate(); });
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain()
+{
+    if (m_splashLoader)
+        m_splashLoader->wait();
+}
 
 void TfmMain::ReleaseChaptersFrame()
 {
@@ -137,7 +145,15 @@ void TfmMain::setupLayout()
         w->setPalette(white);
     ui->pnlSplashScreen->setAutoFillBackground(true);
     ui->imgSplashScreen->installEventFilter(this);
-    m_splashPicture = QPixmap(QStringLiteral(":/pictures/splash.png"));
+    // Decoding the large picture is the slowest step of building the window;
+    // a worker does it meanwhile, off the way to the first shown window.
+    m_splashLoader.reset(QThread::create(
+        [this] { m_splashDecoded = QImage(QStringLiteral(":/pictures/splash.png")); }));
+    connect(m_splashLoader.get(), &QThread::finished, this, [this] {
+        m_splashPicture = std::move(m_splashDecoded);
+        showSplashPicture();
+    });
+    m_splashLoader->start();
 
     QPalette shadow = pnlSidePanel->palette();
     shadow.setColor(QPalette::Window, btnShadow());
@@ -630,6 +646,6 @@ void TfmMain::showSplashPicture()
     if (room.isEmpty())
         return;
     // Scaled up or down to fit, keeping the picture's proportions, centred.
-    ui->imgSplashScreen->setPixmap(
-        m_splashPicture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->imgSplashScreen->setPixmap(QPixmap::fromImage(
+        m_splashPicture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }

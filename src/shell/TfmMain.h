@@ -5,6 +5,7 @@
 #include "shell/WebPages.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <array>
@@ -17,6 +18,7 @@ class IChaptersFrame;
 class QAction;
 class QLabel;
 class QStackedWidget;
+class QThread;
 class QToolBar;
 class QToolButton;
 class Report;
@@ -178,7 +180,11 @@ private:
 
     std::unique_ptr<Ui::TfmMain> ui;
     TdmPenwick &m_dataModule;
-    QPixmap m_splashPicture;
+    // The splash picture is decoded on a worker thread while the window is
+    // built and shown; it is put on the page when it arrives.
+    QImage m_splashPicture;
+    QImage m_splashDecoded; // written only by the worker until it finishes
+    std::unique_ptr<QThread> m_splashLoader;
     bool m_closeFailureShown = false;
 };
 

@@ -31,12 +31,6 @@ TfrmAbout::TfrmAbout(QWidget *mainWindow)
     setPalette(white);
     ui->RzPanel1->setPalette(white);
 
-    const QPixmap logo(QStringLiteral(":/pictures/logo.png"));
-    if (!logo.isNull()) {
-        ui->Image1->setPixmap(logo);
-        ui->Image1->resize(logo.size());
-    }
-
     ui->txtCopyright->setFont(DesignFont(12));
     ui->StaticText1->setFont(DesignFont(13, true));
 
@@ -66,8 +60,18 @@ void TfrmAbout::setVisible(bool visible)
     // Placed before the window is shown rather than from its show event: a
     // position set before the first showing counts the window manager's frame
     // in, one set later only once the frame is known.
-    if (visible && isHidden())
+    if (visible && isHidden()) {
+        // The logo is decoded when the box is first wanted, not on the way
+        // to the main window.
+        if (ui->Image1->pixmap().isNull()) {
+            const QPixmap logo(QStringLiteral(":/pictures/logo.png"));
+            if (!logo.isNull()) {
+                ui->Image1->setPixmap(logo);
+                ui->Image1->resize(logo.size());
+            }
+        }
         Application::guard([this] { FormShow(); });
+    }
     // Asking for the frame while the box is still up makes Qt keep its size
     // for the next placement, which happens while the box is hidden.
     if (!visible && isVisible())

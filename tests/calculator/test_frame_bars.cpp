@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPaintEngine>
 #include <QTest>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,40 @@ TEST_F(Bars, PercentBarBelowTheFloorIsReportedAtTheRelease)
     EXPECT_EQ(rows(), 563);
 }
 
+TEST_F(Bars, InputQueuedDuringTheFloorMessageRunsBeforeTheOuterRunReadsItsInputs)
+{
+    create();
+    std::vector<std::string> log;
+    QObject::connect(frame.get(), &TfmeMinimumPayment::Calculated,
+        [&] { log.push_back("calculated " + frame->edtBalance->text().toStdString()); });
+    // While the floor message is up, input arrives that the message loop
+    // delivers later: a balance written with its handler detached.
+    TfmeMinimumPayment::SetDialogHook(
+        [&](QWidget *, const QString &msg, TMsgDlgType, const TMsgDlgButtons &) {
+            log.push_back("message");
+            messages << msg;
+            QMetaObject::invokeMethod(
+                frame.get(),
+                [&] {
+                    log.push_back("queued");
+                    auto saved = std::exchange(frame->edtBalance->OnChange, nullptr);
+                    frame->edtBalance->SetValue(5000);
+                    frame->edtBalance->OnChange = saved;
+                },
+                Qt::QueuedConnection);
+            return int(mrOk);
+        });
+    QTest::keyPress(frame->trkMinPmtPct, Qt::Key_Home);
+    QTest::keyRelease(frame->trkMinPmtPct, Qt::Key_Home);
+
+    // The correction's nested run, then the queued input, then the outer run,
+    // which reads the inputs as they are after both.
+    EXPECT_EQ(log,
+        std::vector<std::string>({ "message", "calculated 2,100", "queued", "calculated 5,000" }));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(summary(), scheduleSummary(*frame));
+}
+
 TEST_F(Bars, PageDownAtTheStartStillBlanksAndRecomputes)
 {
     create();
@@ -123,32 +159,54 @@ TEST_F(Bars, PageDownAtTheStartStillBlanksAndRecomputes)
     EXPECT_EQ(frame->txtPayoffLength->text(), "0 Mos");
 }
 
-TEST_F(Bars, MousePressOnTheChannelMovesTheThumbAndReleaseRecomputes)
+struct MouseCase
 {
+    const char *name;
+    int input;
+    Qt::MouseButton button;
+    int tick; // where the press lands
+    int position; // the bar's position after the press
+    const char *shown;
+};
+
+class BarMouse : public FrameFixture, public ::testing::WithParamInterface<MouseCase>
+{
+};
+
+// A left press on the channel moves the thumb there and blanks the results;
+// a right press moves nothing. Either way the release recomputes once.
+TEST_P(BarMouse, PressBlanksTheResultsAndReleaseRecomputesOnce)
+{
+    const MouseCase &c = GetParam();
     create();
     runs = 0;
-    TrackBar *bar = frame->trkBalance;
-    const QPoint at(bar->TickX(250), bar->TrackOffset() + 4);
-    QTest::mousePress(bar, Qt::LeftButton, {}, at);
-    EXPECT_EQ(bar->Position(), 250);
-    EXPECT_EQ(frame->edtBalance->text(), "25,000");
+    TrackBar *bar = barOf(*frame, c.input);
+    const QPoint at(bar->TickX(c.tick), bar->TrackOffset() + 4);
+
+    QTest::mousePress(bar, c.button, {}, at);
+    EXPECT_EQ(bar->Position(), c.position);
+    EXPECT_EQ(editOf(*frame, c.input)->text(), c.shown);
+    EXPECT_EQ(summary(), QStringList({ "", "", "", "", "" }));
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(runs, 0);
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+
+    QTest::mouseRelease(bar, c.button, {}, at);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(summary(), scheduleSummary(*frame));
+    EXPECT_EQ(rows(), scheduleSummary(*frame)[3].remove(',').toInt());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Bars, RightClickRecomputesWithoutMoving)
-{
-    create();
-    runs = 0;
-    TrackBar *bar = frame->trkAPR;
-    QTest::mouseClick(bar, Qt::RightButton, {}, QPoint(bar->TickX(3000), bar->TrackOffset() + 4));
-    EXPECT_EQ(bar->Position(), 1790);
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(rows(), 185);
-}
+const MouseCase kMouseCases[] = {
+    { "BalanceLeft", 0, Qt::LeftButton, 250, 250, "25,000" },
+    { "AprLeft", 1, Qt::LeftButton, 1200, 1200, "12.00" },
+    { "PercentLeft", 2, Qt::LeftButton, 60, 60, "6.0" },
+    { "BalanceRightStays", 0, Qt::RightButton, 400, 21, "2,100" },
+    { "AprRightStays", 1, Qt::RightButton, 3000, 1790, "17.90" },
+    { "PercentRightStays", 2, Qt::RightButton, 100, 25, "2.5" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Frame, BarMouse, ::testing::ValuesIn(kMouseCases), CaseName());
 
 // Records the texts painted on it and nothing else.
 class TextRecorder : public QPaintEngine

@@ -1,9 +1,13 @@
 #include "platform/app/Application.h"
+#include "platform/app/DesignFont.h"
 #include "platform/app/Exception.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QObject>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +43,33 @@ TEST_F(RecordingSink, ForeignExceptionsShowTheirText)
     Application::guard([] { throw std::runtime_error("bad thing"); });
     Application::guard([] { throw 42; });
     EXPECT_EQ(messages, (QStringList { "bad thing", "Unknown error." }));
+}
+
+TEST(ErrorBox, IsInTheDesignFont)
+{
+    Application::setErrorSink({});
+    QFont shown;
+    QString text;
+    bool seen = false;
+    // Looks at the box once it runs, then answers it; bounded by a timeout.
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        shown = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->font();
+        text = box->text();
+        box->accept();
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    Application::guard([] { throw ETestError("Disk is full."); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(text, QStringLiteral("Disk is full."));
+    EXPECT_EQ(shown.family(), DesignFont().family());
+    EXPECT_EQ(shown.pixelSize(), DesignFont().pixelSize());
 }
 
 TEST(ExceptionKind, NamesItsClass)

@@ -38,6 +38,55 @@ TEST(PasswordHash, DerivesPerSaltAndComparesExactly)
     EXPECT_FALSE(PasswordHash::Equal(hash, hash.left(16)));
 }
 
+TEST(PasswordHash, IsPbkdf2WithHmacSha256)
+{
+    // Published PBKDF2-HMAC-SHA-256 vectors (first 32 bytes of the key): the
+    // stored hashes of existing installations depend on exactly this.
+    struct Case
+    {
+        const char *password;
+        const char *salt;
+        int iterations;
+        const char *hex;
+    };
+    const Case cases[] = {
+        { "passwd", "salt", 1, "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc" },
+        { "password", "salt", 4096,
+            "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a" },
+        { "Password", "NaCl", 80000,
+            "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56" },
+        // A password beyond ASCII is hashed as its UTF-8 bytes.
+        { "p\u00e4ss", "salt", 2,
+            "11ce757f38825e279edcb3a84d7b46aab07d50f03091e29dbcae10830464009e" },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(
+            PasswordHash::Derive(QString::fromUtf8(c.password), QByteArray(c.salt), c.iterations)
+                .toHex()
+                .toStdString(),
+            c.hex)
+            << c.password << " " << c.iterations;
+    }
+}
+
+TEST(PasswordHash, DerivationStartedAheadGivesTheSameResultsOnlyForItsInputs)
+{
+    const QByteArray salt("salt");
+    const QString vector
+        = QStringLiteral("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    // Taken by the matching derivation, then forgotten.
+    PasswordHash::DeriveAhead(QStringLiteral("password"), salt, 4096);
+    EXPECT_EQ(PasswordHash::Derive(QStringLiteral("password"), salt, 4096).toHex(), vector);
+    EXPECT_EQ(PasswordHash::Derive(QStringLiteral("password"), salt, 4096).toHex(), vector);
+    // Any other input derives by itself.
+    PasswordHash::DeriveAhead(QStringLiteral("password"), salt, 4096);
+    EXPECT_EQ(PasswordHash::Derive(QStringLiteral("Password"), salt, 4096),
+        PasswordHash::Derive(QStringLiteral("Password"), "salt", 4096));
+    EXPECT_NE(PasswordHash::Derive(QStringLiteral("password"), salt, 4095).toHex(), vector);
+    EXPECT_NE(PasswordHash::Derive(QStringLiteral("password"), "Salt", 4096).toHex(), vector);
+    EXPECT_EQ(PasswordHash::Derive(QStringLiteral("password"), salt, 4096).toHex(), vector);
+}
+
 struct ConnectCase
 {
     const char *name;

@@ -146,9 +146,14 @@ struct KeysCase
     long double start;
     const char *keys;
     const char *display;
+    // The user's separators are "," for thousands and "." for decimals,
+    // or the other way round where this is set.
+    bool commaDecimal = false;
 };
 
-TEST(CalculatorPopupKeys, WorksAsAPocketCalculator)
+using CalculatorPopupKeys = FixedSeparators;
+
+TEST_F(CalculatorPopupKeys, WorksAsAPocketCalculator)
 {
     const KeysCase cases[] = {
         { "addition", 0, "12+3=", "15" },
@@ -163,8 +168,19 @@ TEST(CalculatorPopupKeys, WorksAsAPocketCalculator)
         { "division", 0, "10/4=", "2.5" },
         { "division by zero", 0, "1/0=", "Error" },
         { "digit after an error starts over", 0, "1/0=7", "7" },
+        { "thousands separator is ignored", 0, "2,500", "2500" },
+        { "thousands separator after the point is ignored", 0, "1.2,5", "1.25" },
+        { "lone decimal point after an operator is a new 0", 17.4L, "*.=", "0" },
+        { "decimals after a lone point", 17.4L, "*.5=", "8.7" },
+        { "lone decimal point on the shown value is a new 0", 2100, ".+1=", "1" },
+        { "comma decimal: the comma is the point", 0, "1,5*3=", "4,5", true },
+        { "comma decimal: the full stop is ignored", 0, "2.500", "2500", true },
     };
     for (const auto &c : cases) {
+        if (c.commaDecimal)
+            SetNumberSeparators({ QStringLiteral("."), QStringLiteral(",") });
+        else
+            SetNumberSeparators({ QStringLiteral(","), QStringLiteral(".") });
         CalculatorPopup popup;
         popup.Start(c.start);
         QTest::keyClicks(&popup, QString::fromLatin1(c.keys));
@@ -172,7 +188,23 @@ TEST(CalculatorPopupKeys, WorksAsAPocketCalculator)
     }
 }
 
-TEST(CalculatorPopupKeys, ButtonsPressTheirKeys)
+TEST_F(CalculatorPopupKeys, KeypadDecimalKeyIsThePointWhateverItTypes)
+{
+    for (const bool commaDecimal : { false, true }) {
+        if (commaDecimal)
+            SetNumberSeparators({ QStringLiteral("."), QStringLiteral(",") });
+        for (const Qt::Key key : { Qt::Key_Period, Qt::Key_Comma }) {
+            CalculatorPopup popup;
+            popup.Start(0);
+            QTest::keyClick(&popup, Qt::Key_1);
+            QTest::keyClick(&popup, key, Qt::KeypadModifier);
+            QTest::keyClick(&popup, Qt::Key_5);
+            EXPECT_EQ(popup.Value(), 1.5L) << commaDecimal << " " << key;
+        }
+    }
+}
+
+TEST_F(CalculatorPopupKeys, ButtonsPressTheirKeys)
 {
     CalculatorPopup popup;
     popup.Start(0);
@@ -315,6 +347,21 @@ TEST_F(NumericEditPopupFixture, LeftOrRightPressEntersThenOpensWithoutAMenu)
     EXPECT_EQ(log, std::vector<std::string>({ "popup 30,10" }))
         << "the menu event itself opens no calculator";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(NumericEditPopupFixture, OtherButtonsReachNothingAndLeaveNoFocus)
+{
+    for (const Qt::MouseButton button : { Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton }) {
+        log.clear();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        label->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(edit, button, Qt::NoModifier, QPoint(30, 10));
+        EXPECT_TRUE(log.empty()) << button;
+        EXPECT_NE(window->focusWidget(), edit) << button;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << button;
+        EXPECT_EQ(edit->text(), QStringLiteral("2,100")) << button;
+    }
 }
 
 TEST_F(NumericEditPopupFixture, UnhandledContextPopupShowsTheStandardMenu)

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -110,6 +111,64 @@ TEST(FormState, RestorePlacesTheNormalRectangle)
         EXPECT_EQ(str(window.geometry()), str(c.expected));
         EXPECT_EQ(window.windowState().testFlag(Qt::WindowMaximized), c.maximized);
     }
+}
+
+TEST(FormState, PlaceKeepsTheWindowReachableWhateverIsStored)
+{
+    // Two screens side by side; the primary one has a panel along its top.
+    const QList<QRect> screens { QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080) };
+    const QList<QRect> available { QRect(0, 30, 1280, 994), QRect(1280, 0, 1920, 1080) };
+    const QSize current(944, 640);
+    constexpr qint64 Max = std::numeric_limits<int>::max();
+    constexpr qint64 Min = std::numeric_limits<int>::min();
+    struct Case
+    {
+        const char *name;
+        qint64 left, top, right, bottom;
+        bool frameAtOrigin;
+        QPoint corner;
+        QSize size;
+    };
+    const Case cases[] = {
+        { "on the primary screen", 100, 50, 1100, 750, false, { 100, 50 }, { 1000, 700 } },
+        { "on the second screen", 1500, 100, 2500, 800, false, { 1500, 100 }, { 1000, 700 } },
+        { "off every screen: frame to the origin", 5000, 4000, 6000, 4700, true, {},
+            { 1000, 700 } },
+        { "left of every screen", -900, 10, -500, 310, true, {}, { 400, 300 } },
+        { "larger than its screen's available area", 10, 40, 100000, 100000, false, { 10, 40 },
+            { 1280, 994 } },
+        { "larger than the second screen", 1300, 0, 100000, 100000, false, { 1300, 0 },
+            { 1920, 1080 } },
+        { "extreme values, no overflow", 0, 0, Max, Max, false, { 0, 0 }, { 1280, 994 } },
+        { "widest span of int", Min, Min, Max, Max, true, {}, { 1280, 994 } },
+        { "crossed extremes keep the current size", Max, Max, Min, Min, true, {}, current },
+        { "edges equal keep the current size", 100, 50, 100, 50, false, { 100, 50 }, current },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FormState::Placement p
+            = FormState::Place(c.left, c.top, c.right, c.bottom, current, screens, available);
+        EXPECT_EQ(p.frameAtOrigin, c.frameAtOrigin);
+        if (!c.frameAtOrigin) {
+            EXPECT_EQ(p.clientCorner, c.corner);
+        }
+        EXPECT_EQ(p.size, c.size);
+    }
+    // With no screen at all (a display being set up) the stored size stands.
+    EXPECT_EQ(FormState::Place(5, 5, 105, 55, current, {}, {}).size, QSize(100, 50));
+}
+
+TEST(FormState, OversizedStoredRectangleIsLimitedToTheScreen)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    SettingsFolder folder;
+    folder.write("[MainForm]\r\nLeft=0\r\nTop=0\r\nRight=2147483647\r\nBottom=2147483647\r\n");
+    IniFile ini(folder.path());
+    QWidget window;
+    window.setGeometry(Designed);
+    FormState(&window, ini, MainForm).RestoreState();
+    EXPECT_LE(window.width(), work.width());
+    EXPECT_LE(window.height(), work.height());
 }
 
 TEST(FormState, FirstRunLeavesThePositionToTheWindowManager)

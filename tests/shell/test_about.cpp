@@ -52,6 +52,9 @@ TEST(AboutBox, EachShowingRecentresAndRefreshesTheCopyright)
     TfrmAbout about(&main);
     about.show();
     EXPECT_EQ(about.pos(), QPoint(264, 111));
+    auto *logo = about.findChild<QLabel *>("Image1");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->pixmap().size(), QSize(400, 196)) << "the logo is there when the box shows";
     about.hide();
 
     main.move(200, 100); // the outer corner

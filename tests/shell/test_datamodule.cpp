@@ -34,6 +34,31 @@ protected:
     QStringList messages;
 };
 
+TEST_F(DataModuleFixture, LoginStartedAheadConnectsOnlyWithThePasswordItWasStartedFor)
+{
+    install.Build();
+    TdmPenwick::StartLoginAhead();
+    {
+        TdmPenwick dm(SettingsFile());
+        EXPECT_TRUE(Application::guard([&] { dm.DataModuleCreate(); }));
+        EXPECT_TRUE(dm.PenwickSession.Connected());
+    }
+    // Started for the right password, then the key file changes: the connect
+    // hashes the password it reads and is refused.
+    TdmPenwick::StartLoginAhead();
+    install.SetKey(QStringLiteral("Session/LoginPassword"), QStringLiteral("wrongpw1"));
+    {
+        TdmPenwick dm(SettingsFile());
+        EXPECT_FALSE(Application::guard([&] { dm.DataModuleCreate(); }));
+        EXPECT_FALSE(dm.PenwickSession.Connected());
+    }
+    EXPECT_EQ(messages.size(), 1);
+    // Nothing there to read: nothing starts and nothing is raised.
+    qputenv("PENWICK_COMMON_APPDATA", QByteArray("/nonexistent/penwick"));
+    TAppInfo::Initialize();
+    EXPECT_NO_THROW(TdmPenwick::StartLoginAhead());
+}
+
 TEST_F(DataModuleFixture, StartsOnTheInstallationAndFetchesAChapter)
 {
     install.Build();

@@ -1,5 +1,6 @@
 #include "test_mainwindow_support.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -63,6 +64,54 @@ TEST_F(MainWindowClose, TheBudgetGeometryIsWrittenBackCrossed)
     EXPECT_EQ(window->F102070Left, 120);
     window->close();
     EXPECT_TRUE(settingsText().contains("Height=700\r\nWidth=914\r\nLeft=40\r\nTop=120\r\n"));
+}
+
+TEST_F(MainWindowClose, AnUnwritableSettingsFileIsReportedOnceAndTheCloseGoesOn)
+{
+    useFakeChapters();
+    create();
+    window->ShowMainWindow();
+    window->actChapter[0]->trigger();
+    ASSERT_EQ(writes(), 0);
+    // A folder where the file goes: every write of the close fails.
+    ASSERT_TRUE(QDir().mkdir(iniPath()));
+
+    window->close();
+
+    EXPECT_EQ(errors.size(), 1) << errors.join(QStringLiteral(" | ")).toStdString();
+    // Every step still ran: each got as far as its first write, which the
+    // in-memory copy holds, and the chapter frame closed down.
+    for (const auto &[section, key] :
+        { std::pair { "MainForm", "Maximized" }, std::pair { "102070", "Height" },
+            std::pair { "MinimumPaymentCalculator", "edtBalance.Value" },
+            std::pair { "MainFormFlags", "mnuToolbar.Checked" } }) {
+        EXPECT_TRUE(dataModule->RzRegIniFile1.ValueExists(
+            QString::fromLatin1(section), QString::fromLatin1(key)))
+            << section;
+    }
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "closedown @tabChapters");
+    EXPECT_FALSE(window->isVisible());
+}
+
+using MainWindowStart = MainWindowTest;
+
+TEST_F(MainWindowStart, AnUnreadableSettingsFileSkipsTheCreateStepAndIsReadAgainLater)
+{
+    // A folder where the file goes: it exists but cannot be read.
+    ASSERT_TRUE(QDir().mkdir(iniPath()));
+    create();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(window->FResourceFrame, nullptr) << "the create handler is skipped";
+    EXPECT_EQ(window->F102070Width, 914);
+
+    // The next use of the settings reads the file again.
+    ASSERT_TRUE(QDir().rmdir(iniPath()));
+    writeSettings("[MainForm]\r\nLeft=100\r\nTop=80\r\nRight=1100\r\nBottom=780\r\n\r\n");
+    window->ShowMainWindow();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(100, 80));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "test_mainwindow_support.h"
 
 #include <QMenu>
+#include <QPixmap>
+#include <QTest>
 #include <QToolButton>
 #include <array>
 
@@ -60,6 +62,25 @@ TEST_F(MainWindowPages, TheCalculatorSectionIsSavedExactlyWhenItsPageIsLeft)
     EXPECT_EQ(pane(), "Minimum Payment Calculator");
     EXPECT_EQ(writes(), start + 12);
     EXPECT_EQ(framesMade, 1);
+}
+
+TEST_F(MainWindowPages, TheSplashPictureArrivesAndFitsItsPageKeepingItsShape)
+{
+    auto *picture = window->findChild<QLabel *>(QStringLiteral("imgSplashScreen"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->pixmap().isNull(); }, 10000));
+    const QSize room = picture->contentsRect().size();
+    const QSize shown = picture->pixmap().size();
+    EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height())
+        << shown.width() << "x" << shown.height() << " in " << room.width() << "x" << room.height();
+    EXPECT_LE(shown.width(), room.width());
+    EXPECT_LE(shown.height(), room.height());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 1196.0 / 897.0, 0.01);
+
+    // A new size of the page scales it again.
+    window->resize(window->width() + 200, window->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_NE(picture->pixmap().size(), shown);
 }
 
 TEST_F(MainWindowPages, LeavingTheChapterPageEmptiesThePane)

@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/DesignFont.h"
 #include "platform/app/Exception.h"
 
 #include <QFileInfo>
@@ -83,7 +84,11 @@ Application::ErrorSink &Application::sink()
     static ErrorSink current;
     if (!current) {
         current = [](const QString &title, const QString &message) {
-            QMessageBox::critical(QApplication::activeWindow(), title, message);
+            // In the design font, as every other window of the program.
+            QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok,
+                QApplication::activeWindow());
+            box.setFont(DesignFont());
+            box.exec();
         };
     }
     return current;

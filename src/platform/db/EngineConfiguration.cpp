@@ -126,6 +126,13 @@ bool EngineConfiguration::CheckLogin(const QString &name, const QString &passwor
     return PasswordHash::Equal(PasswordHash::Derive(password, it->Salt, it->Iterations), it->Hash);
 }
 
+void EngineConfiguration::DeriveLoginAhead(const QString &name, const QString &password) const
+{
+    const auto it = m_users.constFind(name.toLower());
+    if (it != m_users.cend())
+        PasswordHash::DeriveAhead(password, it->Salt, it->Iterations);
+}
+
 void EngineConfiguration::AddDatabase(const QString &name, const QString &folder)
 {
     m_databases.insert(name.toLower(), folder);

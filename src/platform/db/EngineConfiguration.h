@@ -37,6 +37,9 @@ public:
 
     void AddUser(const QString &name, const QString &password);
     bool CheckLogin(const QString &name, const QString &password) const;
+    // Starts the hash that CheckLogin will need for this login on a worker
+    // thread (PasswordHash::DeriveAhead); an unknown name starts nothing.
+    void DeriveLoginAhead(const QString &name, const QString &password) const;
 
     void AddDatabase(const QString &name, const QString &folder);
     // The database's folder relative to the configuration folder, or an empty

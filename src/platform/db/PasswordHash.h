@@ -14,6 +14,11 @@ public:
 
     static QByteArray NewSalt();
     static QByteArray Derive(const QString &password, const QByteArray &salt, int iterations);
+    // Starts one derivation on a worker thread. The next Derive with exactly
+    // these inputs takes its result, waiting for it if need be, instead of
+    // deriving again; the inputs and the result are then forgotten. A later
+    // call replaces a derivation not yet taken.
+    static void DeriveAhead(const QString &password, const QByteArray &salt, int iterations);
     // A keyed hash of `context`: proves knowledge of `key` without revealing it.
     static QByteArray KeyedCheck(const QString &key, const QString &context);
     // Compares in time independent of where the inputs differ.

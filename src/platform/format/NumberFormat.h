@@ -41,7 +41,7 @@ struct NumberSeparators
 NumberSeparators CurrentNumberSeparators();
 void SetNumberSeparators(const NumberSeparators &separators);
 
-// Formats a value with a display format in the usual Delphi notation: up to
+// Formats a value with a display format made of up to
 // three sections "positive;negative;zero", digit placeholders '0' (always
 // shown) and '#' (shown when significant), ',' for thousands grouping, '.'
 // for the decimal point and any other text, quoted or not, as literal. A

@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -25,14 +28,10 @@ QRect normalRect(const QWidget &window)
     return normal.isValid() ? normal : window.geometry();
 }
 
-bool onSomeScreen(const QPoint &point)
+int clampToInt(qint64 value)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        if (screen->geometry().contains(point))
-            return true;
-    }
-    return false;
+    return int(std::clamp<qint64>(
+        value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -58,29 +57,86 @@ void FormState::CreateCheck()
         m_window->move(m_designedLeft, m_designedTop);
 }
 
+FormState::Placement FormState::Place(qint64 left, qint64 top, qint64 right, qint64 bottom,
+    const QSize &current, const QList<QRect> &screens, const QList<QRect> &available)
+{
+    // A stored edge pair that leaves no area would make the window vanish;
+    // such a side keeps the window's current extent.
+    qint64 width = right > left ? right - left : current.width();
+    qint64 height = bottom > top ? bottom - top : current.height();
+
+    Placement placement;
+    qsizetype screen = -1;
+    for (qsizetype i = 0; i < screens.size() && screen < 0; ++i) {
+        const QRect &area = screens.at(i);
+        if (left >= area.left() && left <= area.right() && top >= area.top()
+            && top <= area.bottom())
+            screen = i;
+    }
+    if (screen < 0) {
+        placement.frameAtOrigin = true;
+        for (qsizetype i = 0; i < screens.size() && screen < 0; ++i) {
+            if (screens.at(i).contains(QPoint(0, 0)))
+                screen = i;
+        }
+        if (screen < 0 && !screens.isEmpty())
+            screen = 0;
+    } else {
+        // On a screen, so well inside the range of int.
+        placement.clientCorner = QPoint(int(left), int(top));
+    }
+
+    // As the platform limits a window to its largest size: never more than
+    // the available area of the screen the window goes on.
+    if (screen >= 0 && screen < available.size()) {
+        width = std::min<qint64>(width, available.at(screen).width());
+        height = std::min<qint64>(height, available.at(screen).height());
+    }
+    placement.size = QSize(clampToInt(width), clampToInt(height));
+    return placement;
+}
+
 void FormState::RestoreState()
 {
     const QRect current = normalRect(*m_window);
-    const int left = m_iniFile.ReadInteger(m_section, KeyLeft, current.left());
-    const int top = m_iniFile.ReadInteger(m_section, KeyTop, current.top());
-    const int right = m_iniFile.ReadInteger(m_section, KeyRight, left + current.width());
-    const int bottom = m_iniFile.ReadInteger(m_section, KeyBottom, top + current.height());
+    const qint64 left = m_iniFile.ReadInteger(m_section, KeyLeft, current.left());
+    const qint64 top = m_iniFile.ReadInteger(m_section, KeyTop, current.top());
+    const qint64 right
+        = m_iniFile.ReadInteger(m_section, KeyRight, clampToInt(left + current.width()));
+    const qint64 bottom
+        = m_iniFile.ReadInteger(m_section, KeyBottom, clampToInt(top + current.height()));
 
-    // A stored edge pair that leaves no area would make the window vanish;
-    // such a side keeps the window's current extent.
-    QRect rect(left, top, right > left ? right - left : current.width(),
-        bottom > top ? bottom - top : current.height());
-    if (!onSomeScreen(rect.topLeft()))
-        rect.moveTopLeft(QPoint(0, 0));
+    QList<QRect> screens;
+    QList<QRect> available;
+    const QList<QScreen *> all = QGuiApplication::screens();
+    QScreen *primary = QGuiApplication::primaryScreen();
+    for (QScreen *screen : all) {
+        const int at = screen == primary ? 0 : int(screens.size());
+        screens.insert(at, screen->geometry());
+        available.insert(at, screen->availableGeometry());
+    }
+    const Placement placement = Place(left, top, right, bottom, current.size(), screens, available);
 
     // With no stored corner and no designed placement the window manager picks
     // the position, as for any new window; only the size is applied then.
     const bool cornerStored
         = m_iniFile.ValueExists(m_section, KeyLeft) || m_iniFile.ValueExists(m_section, KeyTop);
-    if (cornerStored || m_window->testAttribute(Qt::WA_Moved))
-        m_window->setGeometry(rect);
-    else
-        m_window->resize(rect.size());
+    if (!cornerStored && !m_window->testAttribute(Qt::WA_Moved)) {
+        m_window->resize(placement.size);
+    } else if (!placement.frameAtOrigin) {
+        m_window->setGeometry(QRect(placement.clientCorner, placement.size));
+    } else {
+        m_window->resize(placement.size);
+        // The frame's corner, so the title bar is on the screen. Before the
+        // window has its native side, a move places the frame; after, the
+        // native window is told so.
+        if (QWindow *native = m_window->windowHandle()) {
+            m_window->move(0, 0);
+            native->setFramePosition(QPoint(0, 0));
+        } else {
+            m_window->move(0, 0);
+        }
+    }
 
     if (m_iniFile.ReadBool(m_section, KeyMaximized, false))
         m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);

@@ -1,11 +1,11 @@
 #include "platform/widgets/CalculatorPopup.h"
 
 #include "platform/app/Application.h"
+#include "platform/format/NumberFormat.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <algorithm>
 #include <charconv>
@@ -79,7 +79,7 @@ CalculatorPopup::CalculatorPopup(QWidget *parent)
     for (const Key &k : keys) {
         QString caption = QString::fromUtf8(k.caption);
         if (caption == QLatin1String("."))
-            caption = QLocale().decimalPoint();
+            caption = CurrentNumberSeparators().Decimal;
         auto *button = addButton(QString::fromLatin1(k.key), caption, QString::fromLatin1(k.name));
         if (k.row == 5 && k.column == 2)
             grid->addWidget(button, k.row, k.column, 1, 2);
@@ -170,8 +170,10 @@ void CalculatorPopup::typeDecimal()
     if (m_error)
         clear();
     if (!m_typing) {
+        // A new entry, as a digit would start: its value is 0 until more is typed.
         m_entry = QStringLiteral("0");
         m_typing = true;
+        m_value = 0;
     }
     if (!m_entry.contains(QLatin1Char('.')))
         m_entry.append(QLatin1Char('.'));
@@ -262,7 +264,7 @@ QString CalculatorPopup::formatValue(long double value) const
 void CalculatorPopup::refresh()
 {
     QString text = m_error ? QStringLiteral("Error") : m_typing ? m_entry : formatValue(m_value);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    text.replace(QLatin1Char('.'), CurrentNumberSeparators().Decimal);
     m_display->setText(text);
 }
 
@@ -302,11 +304,16 @@ void CalculatorPopup::keyPressEvent(QKeyEvent *event)
         if (text.size() != 1)
             return;
         const QChar c = text.at(0);
-        if (c == QLatin1Char('.') || c == QLatin1Char(',') || text == QLocale().decimalPoint())
+        // Only the user's decimal separator, or the keypad's decimal key
+        // whatever it types, enters a decimal point; the thousands separator
+        // and any other punctuation do nothing.
+        const bool keypadDecimal = event->modifiers().testFlag(Qt::KeypadModifier)
+            && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+        if (keypadDecimal || text == CurrentNumberSeparators().Decimal)
             Press(QStringLiteral("."));
         else if (c.toUpper() == QLatin1Char('C'))
             Press(QStringLiteral("C"));
-        else
+        else if (c != QLatin1Char('.'))
             Press(text);
     });
 }

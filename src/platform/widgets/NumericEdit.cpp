@@ -159,6 +159,10 @@ void NumericEdit::mousePressEvent(QMouseEvent *event)
     // so every left or right press enters it anew.
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
         Application::guard([this] { enter(); });
+    else if (hasFocus() && !m_popupOpen)
+        // Any other button (middle, back, forward) reaches nothing here, and
+        // the focus Qt gave for it is not kept.
+        moveFocusAfterPopup();
 }
 
 void NumericEdit::mouseDoubleClickEvent(QMouseEvent *event)
