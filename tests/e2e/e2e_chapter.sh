@@ -6,14 +6,8 @@
 # chapter file left.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
-program=$1
-here=$2
-build=$3
-source "$here/lib.sh"
-e2e_under_xvfb "$@"
-
-e2e_copy_program "$program"
-work=$E2E_WORK
+source "$2/lib.sh"
+e2e_begin "$@"
 builder="$build/tools/contentbuilder/penwick-content"
 [[ -x "$builder" ]] || e2e_fail "content builder missing"
 mkdir -p "$work/data"

@@ -4,16 +4,9 @@
 # and the settings file written beside the copy.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
-program=$1
-here=$2
-build=$3
-source "$here/lib.sh"
-e2e_under_xvfb "$@"
-
-e2e_copy_program "$program"
-work=$E2E_WORK
-mkdir -p "$work/data"
-e2e_make_install "$build" "$work/data/Penwick" || e2e_fail "content builder failed or missing"
+source "$2/lib.sh"
+e2e_begin "$@"
+e2e_install_data
 
 # The C locale fixes the decimal separator of the stored rate.
 LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &

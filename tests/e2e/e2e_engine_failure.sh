@@ -4,14 +4,8 @@
 # code 1, shows no other window and writes no settings file.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
-program=$1
-here=$2
-build=$3
-source "$here/lib.sh"
-e2e_under_xvfb "$@"
-
-e2e_copy_program "$program"
-work=$E2E_WORK
+source "$2/lib.sh"
+e2e_begin "$@"
 
 # Case 1: the data folder's path names a file: the engine's configuration
 # folder setting is broken (a missing folder is only a session failure). Case

@@ -5,14 +5,8 @@
 # close.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
-program=$1
-here=$2
-build=$3
-source "$here/lib.sh"
-e2e_under_xvfb "$@"
-
-e2e_copy_program "$program"
-work=$E2E_WORK
+source "$2/lib.sh"
+e2e_begin "$@"
 
 mkdir -p "$work/none"
 cases=("$work/none")

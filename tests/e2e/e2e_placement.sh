@@ -8,16 +8,9 @@
 # reports no threading fault of the start-up workers.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
-program=$1
-here=$2
-build=$3
-source "$here/lib.sh"
-e2e_under_xvfb "$@"
-
-e2e_copy_program "$program"
-work=$E2E_WORK
-mkdir -p "$work/data"
-e2e_make_install "$build" "$work/data/Penwick" || e2e_fail "content builder failed or missing"
+source "$2/lib.sh"
+e2e_begin "$@"
+e2e_install_data
 ini="$work/bin/penwick.ini"
 screen_w=1280
 screen_h=1024

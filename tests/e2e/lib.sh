@@ -57,6 +57,25 @@ e2e_copy_program() {
   cp "$1" "$E2E_WORK/bin/penwick"
 }
 
+# The usual start of a script: takes the arguments every script gets (the
+# built program, the scripts' folder, the program's build folder) into
+# $program, $here and $build, goes under Xvfb and makes the work folder
+# $work holding a copy of the program.
+e2e_begin() {
+  program=$1
+  here=$2
+  build=$3
+  e2e_under_xvfb "$@"
+  e2e_copy_program "$program"
+  work=$E2E_WORK
+}
+
+# Makes the standard installation in $work/data/Penwick, or fails the run.
+e2e_install_data() {
+  mkdir -p "$work/data"
+  e2e_make_install "$build" "$work/data/Penwick" || e2e_fail "content builder failed or missing"
+}
+
 # Makes a small installation in $2 with the content builder of build folder
 # $1 (eight tiny stand-in videos). Fails when the builder is missing.
 e2e_make_install() {
