@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/media/MediaTime.h"
+#include "platform/media/MpvLibrary.h"
 #include "platform/media/VideoDisplay.h"
 
 #include <QDeadlineTimer>
@@ -12,8 +13,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <mpv/client.h>
-#include <mpv/render.h>
 
 namespace {
 
@@ -59,7 +58,7 @@ namespace {
 double readDouble(mpv_handle *mpv, const char *name)
 {
     double value = 0;
-    if (mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) < 0)
+    if (Mpv().mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) < 0)
         return 0;
     return value;
 }
@@ -67,7 +66,7 @@ double readDouble(mpv_handle *mpv, const char *name)
 std::int64_t readInt(mpv_handle *mpv, const char *name)
 {
     std::int64_t value = 0;
-    if (mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0)
+    if (Mpv().mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0)
         return 0;
     return value;
 }
@@ -79,9 +78,9 @@ std::int64_t readInt(mpv_handle *mpv, const QByteArray &name)
 
 QString readString(mpv_handle *mpv, const QByteArray &name)
 {
-    char *value = mpv_get_property_string(mpv, name.constData());
+    char *value = Mpv().mpv_get_property_string(mpv, name.constData());
     const QString text = value ? QString::fromUtf8(value) : QString();
-    mpv_free(value);
+    Mpv().mpv_free(value);
     return text;
 }
 
@@ -119,7 +118,7 @@ QString reasonOf(int error)
     case MPV_ERROR_NOTHING_TO_PLAY:
         return QStringLiteral("it holds no picture.");
     default:
-        return QString::fromUtf8(mpv_error_string(error)) + QLatin1Char('.');
+        return QString::fromUtf8(Mpv().mpv_error_string(error)) + QLatin1Char('.');
     }
 }
 
@@ -150,7 +149,7 @@ VideoPlayer::VideoPlayer(QObject *parent)
     // has set the user's locale by now.
     std::setlocale(LC_NUMERIC, "C");
 
-    mpv_handle *mpv = mpv_create();
+    mpv_handle *mpv = Mpv().mpv_create();
     if (!mpv)
         throw EVideoPlayerError(QStringLiteral("The video player cannot be created."));
     m_core->mpv = mpv;
@@ -181,32 +180,32 @@ VideoPlayer::VideoPlayer(QObject *parent)
         { "audio-file-auto", "no" },
     };
     for (const auto &[name, value] : options)
-        mpv_set_option_string(mpv, name, value);
+        Mpv().mpv_set_option_string(mpv, name, value);
     if (!audio.isEmpty())
-        mpv_set_option_string(mpv, "ao", audio.constData());
+        Mpv().mpv_set_option_string(mpv, "ao", audio.constData());
 
-    if (mpv_initialize(mpv) < 0) {
-        mpv_terminate_destroy(mpv);
+    if (Mpv().mpv_initialize(mpv) < 0) {
+        Mpv().mpv_terminate_destroy(mpv);
         m_core->mpv = nullptr;
         throw EVideoPlayerError(QStringLiteral("The video player cannot be started."));
     }
-    mpv_observe_property(mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv, kWidth, "dwidth", MPV_FORMAT_INT64);
-    mpv_observe_property(mpv, kHeight, "dheight", MPV_FORMAT_INT64);
+    Mpv().mpv_observe_property(mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    Mpv().mpv_observe_property(mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    Mpv().mpv_observe_property(mpv, kWidth, "dwidth", MPV_FORMAT_INT64);
+    Mpv().mpv_observe_property(mpv, kHeight, "dheight", MPV_FORMAT_INT64);
 
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {
         { MPV_RENDER_PARAM_API_TYPE, apiType },
         { MPV_RENDER_PARAM_INVALID, nullptr },
     };
-    if (mpv_render_context_create(&m_core->render, mpv, params) < 0) {
-        mpv_terminate_destroy(mpv);
+    if (Mpv().mpv_render_context_create(&m_core->render, mpv, params) < 0) {
+        Mpv().mpv_terminate_destroy(mpv);
         m_core->mpv = nullptr;
         throw EVideoPlayerError(QStringLiteral("The video display cannot be created."));
     }
-    mpv_render_context_set_update_callback(m_core->render, renderCallback, this);
-    mpv_set_wakeup_callback(mpv, wakeupCallback, this);
+    Mpv().mpv_render_context_set_update_callback(m_core->render, renderCallback, this);
+    Mpv().mpv_set_wakeup_callback(mpv, wakeupCallback, this);
 }
 
 VideoPlayer::~VideoPlayer()
@@ -216,10 +215,10 @@ VideoPlayer::~VideoPlayer()
     if (!m_core->mpv)
         return;
     // Both setters wait for a callback in progress, so none runs after them.
-    mpv_set_wakeup_callback(m_core->mpv, nullptr, nullptr);
-    mpv_render_context_set_update_callback(m_core->render, nullptr, nullptr);
-    mpv_render_context_free(m_core->render);
-    mpv_terminate_destroy(m_core->mpv);
+    Mpv().mpv_set_wakeup_callback(m_core->mpv, nullptr, nullptr);
+    Mpv().mpv_render_context_set_update_callback(m_core->render, nullptr, nullptr);
+    Mpv().mpv_render_context_free(m_core->render);
+    Mpv().mpv_terminate_destroy(m_core->mpv);
 }
 
 void VideoPlayer::SetDisplay(VideoDisplay *display)
@@ -263,10 +262,10 @@ void VideoPlayer::Start()
     m_core->pictureSize = QSize();
 
     int pause = m_paused ? 1 : 0;
-    mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &pause);
+    Mpv().mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &pause);
     const QByteArray path = QFileInfo(m_fileName).absoluteFilePath().toUtf8();
     const char *command[] = { "loadfile", path.constData(), "replace", nullptr };
-    if (mpv_command(mpv, command) < 0)
+    if (Mpv().mpv_command(mpv, command) < 0)
         failStart(QStringLiteral("the file cannot be opened."));
 
     // Wait, bounded, for the first decoded picture of this file or its end.
@@ -279,7 +278,7 @@ void VideoPlayer::Start()
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
             failStart(QStringLiteral("it does not start."));
-        const mpv_event *event = mpv_wait_event(mpv, double(left) / 1000.0);
+        const mpv_event *event = Mpv().mpv_wait_event(mpv, double(left) / 1000.0);
         switch (event->event_id) {
         case MPV_EVENT_START_FILE:
             entry = static_cast<mpv_event_start_file *>(event->data)->playlist_entry_id;
@@ -342,7 +341,7 @@ void VideoPlayer::stopMedia()
     m_core->entryId = -1;
     m_core->progressPending = false;
     const char *command[] = { "stop", nullptr };
-    mpv_command(m_core->mpv, command);
+    Mpv().mpv_command(m_core->mpv, command);
 }
 
 void VideoPlayer::Stop()
@@ -375,7 +374,7 @@ void VideoPlayer::SetPaused(bool paused)
     if (!m_running)
         return;
     int flag = paused ? 1 : 0;
-    mpv_set_property(m_core->mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    Mpv().mpv_set_property(m_core->mpv, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 std::int64_t VideoPlayer::CurrentFrame() const
@@ -396,7 +395,7 @@ void VideoPlayer::SetCurrentFrame(std::int64_t frame)
     const QByteArray seconds
         = QByteArray::number(MediaTime::FrameStart(target, m_core->fps), 'f', 6);
     const char *command[] = { "seek", seconds.constData(), "absolute+exact", nullptr };
-    mpv_command(m_core->mpv, command);
+    Mpv().mpv_command(m_core->mpv, command);
 }
 
 std::int64_t VideoPlayer::FramesCount() const
@@ -424,7 +423,7 @@ void VideoPlayer::drainEvents()
 {
     m_core->wakeupPending = false;
     for (;;) {
-        const mpv_event *event = mpv_wait_event(m_core->mpv, 0);
+        const mpv_event *event = Mpv().mpv_wait_event(m_core->mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
         handleEvent(*event);
@@ -486,7 +485,7 @@ void VideoPlayer::reachedEnd()
         return;
     if (m_loop) {
         const char *command[] = { "seek", "0", "absolute+exact", nullptr };
-        mpv_command(m_core->mpv, command);
+        Mpv().mpv_command(m_core->mpv, command);
         post(EventKind::Reset);
         return;
     }
@@ -538,7 +537,7 @@ void VideoPlayer::deliver(EventKind kind, quint64 run)
 void VideoPlayer::renderUpdate()
 {
     m_core->renderPending = false;
-    if (mpv_render_context_update(m_core->render) & MPV_RENDER_UPDATE_FRAME)
+    if (Mpv().mpv_render_context_update(m_core->render) & MPV_RENDER_UPDATE_FRAME)
         renderPicture();
 }
 
@@ -570,7 +569,7 @@ void VideoPlayer::renderPicture()
         { MPV_RENDER_PARAM_SKIP_RENDERING, &skip },
         { MPV_RENDER_PARAM_INVALID, nullptr },
     };
-    if (mpv_render_context_render(m_core->render, params) >= 0 && !skip)
+    if (Mpv().mpv_render_context_render(m_core->render, params) >= 0 && !skip)
         m_display->pictureRendered(drawn);
 }
 
@@ -578,5 +577,5 @@ void VideoPlayer::applyRenderMode()
 {
     if (!m_display)
         return;
-    mpv_set_property_string(m_core->mpv, "sws-scaler", scalerName(m_display->RenderMode()));
+    Mpv().mpv_set_property_string(m_core->mpv, "sws-scaler", scalerName(m_display->RenderMode()));
 }

@@ -17,7 +17,6 @@
 Report::Report()
     : m_pages(std::make_unique<ReportPages>())
 {
-    RegisterReportFonts();
 }
 
 Report::~Report() = default;
@@ -111,6 +110,8 @@ void Report::Reset()
 
 void Report::Generate()
 {
+    // The report fonts are read at the first job, off the way to the first window.
+    RegisterReportFonts();
     try {
         m_pages = ReportGenerator(*this).run();
     } catch (...) {

@@ -120,6 +120,7 @@ void RegisterReportFonts()
 
 QFont ReportFont(const QFont &layoutFont)
 {
+    RegisterReportFonts();
     QFont font = layoutFont;
     const QString family = layoutFont.family();
     if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
@@ -132,6 +133,7 @@ QFont ReportFont(const QFont &layoutFont)
 
 void UseReportFonts(QTextDocument &document)
 {
+    RegisterReportFonts();
     if (!emboldenedAvailable())
         return;
     const QString defaultFamily = document.defaultFont().family();
