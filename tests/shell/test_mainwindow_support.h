@@ -65,7 +65,8 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         qputenv("PENWICK_COMMON_APPDATA", m_dir.folder().toUtf8());
-        // The engine starts only in an installed data folder.
+        // A data folder with a temporary folder but no installation: the
+        // engine starts and the session reports the content as not installed.
         ASSERT_TRUE(QDir(m_dir.folder()).mkpath(QStringLiteral("Penwick/Temp")));
         TAppInfo::Initialize();
         Application::setErrorSink(
