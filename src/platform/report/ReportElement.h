@@ -63,7 +63,7 @@ struct ReportElement
 
     // Pictures: resource path (":/pictures/logo.png") or file path.
     QString PicturePath;
-    QImage Picture; // loaded from PicturePath by the layout reader
+    QImage Picture; // when null, PicturePath is decoded at the first painting
     bool Stretch = true; // scale to the box (else natural size at 96 dpi)
     bool MaintainAspectRatio = false;
     bool Center = true;

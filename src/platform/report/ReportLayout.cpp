@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -266,7 +267,9 @@ ReportElement readElement(const QJsonValue &value, const QString &bandName, cons
         e.Stretch = r.flag(QStringLiteral("stretch"), true);
         e.MaintainAspectRatio = r.flag(QStringLiteral("maintainAspectRatio"), false);
         e.Center = r.flag(QStringLiteral("center"), true);
-        if (!e.Picture.load(e.PicturePath))
+        // Only the header is read here; the picture is decoded when first
+        // painted, off the way to the first window.
+        if (!QImageReader(e.PicturePath).canRead())
             r.fail(QStringLiteral("the picture \"%1\" cannot be read").arg(e.PicturePath));
         break;
     case ElementKind::Shape:

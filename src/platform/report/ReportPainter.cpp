@@ -4,6 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
@@ -72,16 +74,31 @@ void paintText(
     painter.drawText(QPointF(x, box.top() + metrics.ascent()), text);
 }
 
+// The picture of an element: its own, or the one at its path, decoded once
+// for the whole program and shared by every copy of the element.
+QImage pictureOf(const ReportElement &element)
+{
+    if (!element.Picture.isNull() || element.PicturePath.isEmpty())
+        return element.Picture;
+    static QMutex mutex;
+    static QHash<QString, QImage> decoded;
+    const QMutexLocker lock(&mutex);
+    auto it = decoded.find(element.PicturePath);
+    if (it == decoded.end())
+        it = decoded.insert(element.PicturePath, QImage(element.PicturePath));
+    return *it;
+}
+
 void paintPicture(QPainter &painter, const ReportElement &element, const QRectF &box, double dpi)
 {
-    if (element.Picture.isNull())
+    const QImage picture = pictureOf(element);
+    if (picture.isNull())
         return;
-    const QSizeF natural(
-        element.Picture.width() * dpi / 96.0, element.Picture.height() * dpi / 96.0);
+    const QSizeF natural(picture.width() * dpi / 96.0, picture.height() * dpi / 96.0);
     QSizeF size = natural;
     if (element.Stretch) {
         size = element.MaintainAspectRatio
-            ? QSizeF(element.Picture.size()).scaled(box.size(), Qt::KeepAspectRatio)
+            ? QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio)
             : box.size();
     }
     QRectF target(box.topLeft(), size);
@@ -90,7 +107,7 @@ void paintPicture(QPainter &painter, const ReportElement &element, const QRectF 
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(target, element.Picture);
+    painter.drawImage(target, picture);
     painter.restore();
 }
 
