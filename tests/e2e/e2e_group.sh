@@ -16,14 +16,8 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "e2e_group: skipped, needs root to make users and a group"
   exit 77
 fi
-if [[ -z "${PENWICK_E2E_DISPLAY:-}" ]]; then
-  export PENWICK_E2E_DISPLAY=1
-  # Open to every local user (-ac): the program runs as other users here.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -ac" bash "$0" "$@"
-fi
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+# Open to every local user (-ac): the program runs as other users here.
+E2E_XVFB_OPTIONS=-ac e2e_under_xvfb "$@"
 probe=${PENWICK_FETCH_PROBE:-}
 [[ -x $probe ]] || e2e_fail "no fetch probe (PENWICK_FETCH_PROBE)"
 
@@ -38,7 +32,7 @@ cleanup() {
     userdel "$user" >/dev/null 2>&1
   done
   groupdel "$group" >/dev/null 2>&1
-  kill "$wm" 2>/dev/null
+  kill "$E2E_WM_PID" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT

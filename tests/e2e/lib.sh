@@ -2,10 +2,11 @@
 # Xvfb display with openbox as the window manager.
 
 # Re-executes the calling script under xvfb-run unless a display is set up.
+# E2E_XVFB_OPTIONS adds options of the X server (e.g. -ac).
 e2e_under_xvfb() {
   if [[ -z "${PENWICK_E2E_DISPLAY:-}" ]]; then
     export PENWICK_E2E_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 ${E2E_XVFB_OPTIONS:-}" bash "$0" "$@"
   fi
   openbox >/dev/null 2>&1 &
   E2E_WM_PID=$!
