@@ -17,7 +17,6 @@
 #include "platform/report/ReportPreviewForm.h"
 #include "platform/widgets/NumericEdit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
@@ -122,7 +121,6 @@ void TfmeMinimumPayment::Report1PreviewFormCreate()
     ReportPreviewForm *form = Report1->PreviewForm();
     if (!form)
         return;
-    form->setWindowIcon(QApplication::windowIcon());
     Report1->PreviewFormSettings.ZoomPercentage = 100;
     Report1->PreviewFormSettings.Zoom = ReportPreviewSettings::zsPercentage;
     form->ApplySettings();

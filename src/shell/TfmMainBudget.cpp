@@ -11,7 +11,6 @@
 #include "shell/TdmPenwick.h"
 #include "shell/TfmMain.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -42,7 +41,6 @@ void TfmMain::rpt102070BudgetPreviewFormCreate()
     ReportPreviewForm *form = rpt102070Budget->PreviewForm();
     if (!form)
         return;
-    form->setWindowIcon(QApplication::windowIcon());
     rpt102070Budget->PreviewFormSettings.ZoomPercentage = 100;
     rpt102070Budget->PreviewFormSettings.Zoom = ReportPreviewSettings::zsPercentage;
     form->ApplySettings();

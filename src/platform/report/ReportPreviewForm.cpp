@@ -44,7 +44,6 @@ ReportPreviewForm::ReportPreviewForm(Report &report, QWidget *parent)
 {
     setModal(true);
     setWindowTitle(report.DocumentName);
-    setWindowIcon(QGuiApplication::windowIcon());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(true);
     resize(914, 800);
