@@ -98,7 +98,7 @@ public:
     int PrintPreviewHeight = 0;
     int PrintPreviewWidth = 0;
 
-    // The components, under their designed names.
+    // The frame's widgets, named as in its form.
     QFrame *RzPanel2 = nullptr;
     QLabel *txtTitle = nullptr;
     QFrame *RzPanel1 = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/IChaptersFrame.h"
+#include "chapters/IChaptersFrame.h"
 
 #include <QIcon>
 #include <QList>

@@ -8,11 +8,11 @@
 
 #include <QObject>
 
-// The data module: the non-visual components the whole program shares. It owns
+// The data module: what the whole program shares besides its windows, namely
 // the settings file and the content database's engine, session, database and
 // query. It is created first and destroyed last.
 //
-// Constructing it loads its components and starts the database engine; a
+// Constructing it sets these up and starts the database engine; a
 // failure there is not caught and ends start-up. DataModuleCreate connects the
 // session; DataModuleDestroy stops the engine. The passwords are not part of
 // the program: the session reads them from the installation's key file each

@@ -1,6 +1,7 @@
 #include "shell/TfmMain.h"
 
 #include "calculator/TfmeMinimumPayment.h"
+#include "chapters/IChaptersFrame.h"
 #include "chapters/TfmeChapters.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
@@ -9,7 +10,6 @@
 #include "platform/widgets/GroupBar.h"
 #include "platform/widgets/GroupBarGroup.h"
 #include "shell/ApplicationInfo.h"
-#include "shell/IChaptersFrame.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfrmAbout.h"
 #include "ui_TfmMain.h"

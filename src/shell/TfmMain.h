@@ -127,7 +127,7 @@ public:
     QList<QIcon> imlMain;
     static constexpr int ImageCount = 23;
 
-    // The components other parts of the program reach.
+    // The widgets and actions other parts of the program reach.
     QLabel *sbarCopyright = nullptr;
     QLabel *sbarChapterTitle = nullptr;
     QToolBar *tbarMain = nullptr;

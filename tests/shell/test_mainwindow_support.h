@@ -1,9 +1,9 @@
 #pragma once
 
+#include "chapters/IChaptersFrame.h"
 #include "platform/app/Application.h"
 #include "platform/shell/UrlOpener.h"
 #include "shell/ApplicationInfo.h"
-#include "shell/IChaptersFrame.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfmMain.h"
 

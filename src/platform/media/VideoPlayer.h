@@ -42,7 +42,7 @@ public:
     explicit VideoPlayer(QObject *parent = nullptr);
     ~VideoPlayer() override;
 
-    // The output pin: pictures go to `display` (nullptr disconnects).
+    // The display that shows the pictures (nullptr: none).
     void SetDisplay(VideoDisplay *display);
     VideoDisplay *Display() const { return m_display; }
 
