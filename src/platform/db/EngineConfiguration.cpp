@@ -2,14 +2,9 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/PasswordHash.h"
-#include "platform/files/AccessDenied.h"
 #include "platform/files/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <QSettings>
-#include <cerrno>
 
 namespace {
 
@@ -28,21 +23,11 @@ EDatabaseError damaged(const QString &fileName)
 
 EngineConfiguration EngineConfiguration::Read(const QString &fileName)
 {
-    const RegularFile::Status status = RegularFile::Examine(fileName);
-    if (status.kind == RegularFile::Kind::Missing) {
-        throw EDatabaseError(
-            QStringLiteral("The engine configuration \"%1\" does not exist; the content is not "
-                           "installed.")
-                .arg(fileName));
-    }
-    if (status.kind != RegularFile::Kind::Regular) {
-        QString message = QStringLiteral("The engine configuration \"%1\" cannot be read: %2.")
-                              .arg(fileName, RegularFile::Problem(fileName, status));
-        AccessDenied::AppendTo(message, status.error, fileName);
-        throw EDatabaseError(message);
-    }
-    if (QFileInfo(fileName).size() > MaxSize)
-        throw damaged(fileName);
+    RegularFile::RequireReadable<EDatabaseError>(fileName, MaxSize,
+        { QStringLiteral(
+              "The engine configuration \"%1\" does not exist; the content is not installed."),
+            QStringLiteral("The engine configuration \"%1\" cannot be read: %2."),
+            QStringLiteral("The engine configuration \"%1\" is damaged.") });
 
     QSettings file(fileName, QSettings::IniFormat);
     if (file.status() != QSettings::NoError)

@@ -1,11 +1,9 @@
 #include "platform/db/KeyFile.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/files/AccessDenied.h"
 #include "platform/files/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -33,24 +31,12 @@ QString randomLetters(int count)
 
 KeyFile KeyFile::Read(const QString &fileName)
 {
-    const RegularFile::Status status = RegularFile::Examine(fileName);
     // Without it nothing else of the installation can be checked, so its
     // absence is reported as what it mostly means.
-    if (status.kind == RegularFile::Kind::Missing) {
-        throw EDatabaseError(
-            QStringLiteral("The key file \"%1\" does not exist; the content is not installed.")
-                .arg(fileName));
-    }
-    if (status.kind != RegularFile::Kind::Regular) {
-        QString message = QStringLiteral("The key file \"%1\" cannot be read: %2.")
-                              .arg(fileName, RegularFile::Problem(fileName, status));
-        AccessDenied::AppendTo(message, status.error, fileName);
-        throw EDatabaseError(message);
-    }
-    if (QFileInfo(fileName).size() > MaxSize) {
-        throw EDatabaseError(
-            QStringLiteral("The key file \"%1\" is damaged or incomplete.").arg(fileName));
-    }
+    RegularFile::RequireReadable<EDatabaseError>(fileName, MaxSize,
+        { QStringLiteral("The key file \"%1\" does not exist; the content is not installed."),
+            QStringLiteral("The key file \"%1\" cannot be read: %2."),
+            QStringLiteral("The key file \"%1\" is damaged or incomplete.") });
     QSettings settings(fileName, QSettings::IniFormat);
     KeyFile keys;
     keys.EncryptionPassword = settings.value(EncryptionKey).toString();

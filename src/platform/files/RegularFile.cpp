@@ -1,5 +1,7 @@
 #include "platform/files/RegularFile.h"
 
+#include "platform/files/AccessDenied.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -49,7 +51,7 @@ int openChecked(const QByteArray &path, int flags, int mode, RegularFile::Status
     if (current >= 0)
         (void)::fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
     if (status)
-        *status = { RegularFile::Kind::Regular, 0 };
+        *status = { RegularFile::Kind::Regular, 0, qint64(info.st_size) };
     return fd;
 }
 
@@ -97,6 +99,21 @@ QString KindText(const QString &path)
     if (S_ISDIR(info.st_mode))
         return QStringLiteral("is a folder, not a file");
     return QStringLiteral("is not a regular file");
+}
+
+QString ReadProblem(const QString &path, qint64 maxSize, const ReadMessages &messages)
+{
+    const Status status = Examine(path);
+    if (status.kind == Kind::Missing)
+        return messages.missing.arg(path);
+    if (status.kind != Kind::Regular) {
+        QString message = messages.unreadable.arg(path, Problem(path, status));
+        AccessDenied::AppendTo(message, status.error, path);
+        return message;
+    }
+    if (status.size > maxSize)
+        return messages.tooLarge.arg(path);
+    return QString();
 }
 
 int OpenForAppend(const QString &path, int mode)

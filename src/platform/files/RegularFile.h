@@ -19,6 +19,7 @@ struct Status
 {
     Kind kind = Kind::Unknown;
     int error = 0;
+    qint64 size = 0; // of a regular file
 };
 
 // Examines the path without a blocking open: stat first, and for a regular
@@ -31,6 +32,30 @@ QString KindText(const QString &path);
 // Why the path of `status` is not a readable regular file, for messages:
 // the system's reason, or "is a FIFO, not a file" and the like.
 QString Problem(const QString &path, const Status &status);
+
+// The messages of a read check; each takes the path for %1, `unreadable`
+// also the reason for %2.
+struct ReadMessages
+{
+    QString missing;
+    QString unreadable;
+    QString tooLarge;
+};
+
+// Why `path` is not a regular file this user can read, of at most `maxSize`
+// bytes, as the fitting one of `messages` (a refused access gets the
+// explanation of who may use the file); empty when it is one.
+QString ReadProblem(const QString &path, qint64 maxSize, const ReadMessages &messages);
+
+// Raises `Error` with ReadProblem's message unless `path` is a readable
+// regular file of at most `maxSize` bytes. Nothing blocks on a FIFO or device.
+template <typename Error>
+void RequireReadable(const QString &path, qint64 maxSize, const ReadMessages &messages)
+{
+    const QString problem = ReadProblem(path, maxSize, messages);
+    if (!problem.isEmpty())
+        throw Error(problem);
+}
 
 // Opens a regular file for appending (created with `mode` when missing)
 // without ever blocking on something else at the path. Returns the
