@@ -60,6 +60,7 @@ install=$work/data/Penwick
 mode() { stat -c '%a %G' "$1"; }
 [[ $(mode "$install/Penwick.key") == "640 $group" ]] || e2e_fail "key file: $(mode "$install/Penwick.key")"
 [[ $(mode "$install/Temp") == "1770 $group" ]] || e2e_fail "Temp: $(mode "$install/Temp")"
+[[ $(mode "$install") == "750 $group" ]] || e2e_fail "installation folder: $(mode "$install")"
 
 # Runs the probe as a user, with the user's groups.
 as_user() {
@@ -135,7 +136,9 @@ run_program "$outsider" 1
 mkdir -p "$work/own"
 "$build/tools/contentbuilder/penwick-content" "$work/own/Penwick" "${args[@]}" >/dev/null \
   || e2e_fail "the builder failed without a group"
-[[ $(stat -c %a "$work/own/Penwick/Penwick.key") == 600 ]] || e2e_fail "the own key file is not owner-only"
+# Owner-only throughout, whatever the umask: folders 0700, files 0600.
+open=$(find "$work/own/Penwick" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \))
+[[ -z $open ]] || e2e_fail "not owner-only: $open"
 out=$(cd "$work/home" && PENWICK_COMMON_APPDATA="$work/own" HOME="$work/home" QT_QPA_PLATFORM=offscreen \
   timeout 60 setpriv --reuid="$member" --regid="$(id -g "$member")" --init-groups \
   "$probe" 1 "$work/home/own.ini")

@@ -1,7 +1,9 @@
 #include "support/CaseName.h"
 #include "test_db_support.h"
 
+#include <QDirIterator>
 #include <QRegularExpression>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -124,6 +126,31 @@ TEST(ContentBuilder, FillsAnEmptyTargetFolder)
     const KeyFile keys = KeyFile::Read(install.KeyFileName());
     EXPECT_TRUE(QRegularExpression("^[a-z]{11}$").match(keys.EncryptionPassword).hasMatch());
     EXPECT_TRUE(QRegularExpression("^[a-z]{7}[0-9]$").match(keys.LoginPassword).hasMatch());
+}
+
+// Made under the usual umask of 022, an installation for one user is still
+// that user's alone: every folder 0700, every file 0600.
+TEST(ContentBuilder, OneUserInstallationIsOwnerOnlyWhateverTheUmask)
+{
+    TestInstallation install;
+    const mode_t saved = ::umask(022);
+    install.Build();
+    ::umask(saved);
+
+    QStringList paths { install.DataPath() };
+    QDirIterator entries(install.DataPath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        paths.append(entries.next());
+    EXPECT_EQ(paths.size(), 6) << paths.join(' ').toStdString();
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, S_ISDIR(info.st_mode) ? 0700u : 0600u);
+    }
 }
 
 } // namespace

@@ -45,6 +45,29 @@ void syncTree(const QString &root)
     syncPath(root);
 }
 
+// Folders 0700 and files 0600, from `root` down; links are left alone.
+void makeOwnerOnly(const QString &root)
+{
+    QStringList paths { root };
+    QDirIterator entries(root,
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        paths.append(entries.next());
+    for (const QString &path : paths) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat info
+        {
+        };
+        if (::lstat(native.constData(), &info) != 0 || S_ISLNK(info.st_mode))
+            continue;
+        if (::chmod(native.constData(), S_ISDIR(info.st_mode) ? 0700 : 0600) != 0) {
+            throw EContentError(QStringLiteral("\"%1\" cannot be made private: %2.")
+                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
+}
+
 // Runs one statement of the builder's own text.
 void exec(sqlite3 *db, const char *sql)
 {
@@ -121,10 +144,9 @@ void ContentBuilder::Build(
     } catch (const Exception &e) {
         throw EContentError(e.message());
     }
-    // The work folder is owner-only; the installation is readable by all.
-    QFile::setPermissions(stage.path(),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-            | QFile::ReadOther | QFile::ExeOther);
+    // The installation is its owner's alone, whatever the umask it was made
+    // under; a group then gets exactly what its members need.
+    makeOwnerOnly(stage.path());
     if (!Group.isEmpty())
         shareWithGroup(stage.path());
     checkInterrupted();
@@ -231,6 +253,7 @@ void ContentBuilder::shareWithGroup(const QString &folder) const
         QString path;
         mode_t mode;
     } entries[] = {
+        { folder, 0750 },
         { dir.filePath(ContentNames::KeyFileName), 0640 },
         { dir.filePath(names.ConfigName + names.ConfigExtension), 0640 },
         { dir.filePath(ContentNames::DatabaseName), 0750 },

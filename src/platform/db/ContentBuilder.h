@@ -32,10 +32,12 @@ public:
     // What the installation is made with; fresh passwords unless replaced.
     QString Signature = ContentNames::Signature;
     KeyFile Keys = KeyFile::Generate();
-    // The group whose members may use the installation: the key file is
+    // The group whose members may use the installation: its folders are
+    // opened to the group (0750), the key file, configuration and database
     // made readable (0640) and the temporary folder writable by it, with the
     // sticky bit (1770), so members write their own chapter files and cannot
-    // remove each other's. Empty: the installation is its owner's alone.
+    // remove each other's. Empty: the installation is its owner's alone
+    // (folders 0700, files 0600), whatever the umask it is made under.
     QString Group;
     // Checked between the steps; when set, the build stops, removes its work
     // folder and raises EContentError.

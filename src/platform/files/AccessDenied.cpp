@@ -1,6 +1,7 @@
 #include "platform/files/AccessDenied.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -48,10 +49,21 @@ namespace AccessDenied {
 
 QString Explain(const QString &path)
 {
+    // A path inside a folder closed to this user cannot be examined itself;
+    // the nearest folder above it that can be is the one that is closed.
+    QString closed = path;
     struct stat info
     {
     };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_uid == ::geteuid())
+    while (::stat(QFile::encodeName(closed).constData(), &info) != 0) {
+        if (errno != EACCES)
+            return QString();
+        const QString parent = QFileInfo(closed).path();
+        if (parent == closed)
+            return QString();
+        closed = parent;
+    }
+    if (info.st_uid == ::geteuid())
         return QString();
     const QString me = userName(::geteuid());
     if (info.st_mode & (S_IRGRP | S_IWGRP)) {
