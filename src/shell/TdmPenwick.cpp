@@ -12,6 +12,13 @@ namespace {
 const QString ConfigName = QStringLiteral("EDBConfig");
 const QString ConfigExtension = QStringLiteral(".EDBCfg");
 
+SettingsLocation settingsLocation(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return SettingsLocation::ForThisUser(AppName);
+    return { fileName, QString(), false };
+}
+
 } // namespace
 
 TdmPenwick::TdmPenwick(const QString &settingsFileName, QObject *parent)
@@ -19,7 +26,7 @@ TdmPenwick::TdmPenwick(const QString &settingsFileName, QObject *parent)
     , PenwickSession(PenwickEngine)
     , PenwickDatabase(PenwickSession)
     , PenwickQuery(PenwickDatabase)
-    , RzRegIniFile1(settingsFileName)
+    , RzRegIniFile1(settingsLocation(settingsFileName))
 {
     setObjectName(QStringLiteral("dmPenwick"));
     loadComponents();

@@ -22,7 +22,8 @@ class TdmPenwick : public QObject
     Q_OBJECT
 
 public:
-    // An empty settings file name means the one beside the executable.
+    // An empty settings file name means this user's settings file: the one
+    // beside the executable, or the user's own (SettingsLocation).
     explicit TdmPenwick(const QString &settingsFileName = QString(), QObject *parent = nullptr);
     ~TdmPenwick() override;
 

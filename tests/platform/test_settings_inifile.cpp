@@ -57,14 +57,6 @@ TEST(IniFileName, ExtensionOfTheLastPathComponentIsReplaced)
     }
 }
 
-TEST(IniFileName, DefaultLiesBesideTheExecutable)
-{
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QFileInfo ini(IniFile().FileName());
-    EXPECT_EQ(str(ini.absolutePath()), str(exe.absolutePath()));
-    EXPECT_EQ(str(ini.fileName()), str(exe.completeBaseName() + QStringLiteral(".ini")));
-}
-
 TEST(IniFileReading, LinesAreMatchedByTheFileRules)
 {
     struct Case

@@ -3,7 +3,6 @@
 #include "platform/files/RegularFile.h"
 #include "platform/settings/Windows1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -145,16 +145,53 @@ bool parseDecimal(QStringView text, int &value)
     return true;
 }
 
+// The whole file, or nothing when there is none. A FIFO or a device would
+// block the open or never end; QFile refuses a folder; a read error after
+// opening is caught by checking the amount read against the size.
+std::optional<QByteArray> readFile(const QString &fileName)
+{
+    const RegularFile::Status status = RegularFile::Examine(fileName);
+    if (status.kind == RegularFile::Kind::Missing)
+        return std::nullopt;
+    if (status.kind == RegularFile::Kind::Other) {
+        throw EFileError(
+            QStringLiteral("Cannot open file \"%1\". It %2.")
+                .arg(QDir::toNativeSeparators(fileName), RegularFile::KindText(fileName)));
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return bytes;
+}
+
+// Makes the missing folders of `folder`, each owner-only; 0 or the errno.
+int makeFolders(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (QFileInfo(clean).isDir() || clean.isEmpty() || clean == QStringLiteral("/"))
+        return 0;
+    if (const int error = makeFolders(QFileInfo(clean).path()))
+        return error;
+    if (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &fileName)
-    : m_fileName(fileName.isEmpty() ? DefaultFileName() : fileName)
+    : IniFile(SettingsLocation { fileName, QString(), false })
 {
 }
 
-QString IniFile::DefaultFileName()
+IniFile::IniFile(SettingsLocation location)
+    : m_location(std::move(location))
 {
-    return ChangeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"));
 }
 
 QString IniFile::ChangeFileExt(const QString &fileName, const QString &extension)
@@ -176,30 +213,23 @@ void IniFile::ensureLoaded()
 
 void IniFile::load()
 {
+    std::optional<QByteArray> bytes = readFile(m_location.FileName);
+    if (!bytes && !m_location.SeedFileName.isEmpty()) {
+        // A seed that cannot be read is no seed: the settings start empty.
+        try {
+            bytes = readFile(m_location.SeedFileName);
+        } catch (const EFileError &) {
+            bytes.reset();
+        }
+    }
     std::vector<Section> sections;
-    QFile file(m_fileName);
-    const RegularFile::Status status = RegularFile::Examine(m_fileName);
-    if (status.kind == RegularFile::Kind::Missing) {
-        m_sections = std::move(sections);
-        return;
-    }
-    // A FIFO or a device would block the open or never end; a folder is
-    // refused by QFile itself.
-    if (status.kind == RegularFile::Kind::Other) {
-        throw EFileError(
-            QStringLiteral("Cannot open file \"%1\". It %2.")
-                .arg(QDir::toNativeSeparators(m_fileName), RegularFile::KindText(m_fileName)));
-    }
-    // QFile refuses a folder at the path; a read error after opening is caught
-    // by checking the amount read against the size.
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(m_fileName), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(m_fileName), file.errorString()));
+    if (bytes)
+        parse(*bytes, sections);
+    m_sections = std::move(sections);
+}
 
+void IniFile::parse(const QByteArray &bytes, std::vector<Section> &sections)
+{
     for (const QString &raw : splitLines(decodeFile(bytes))) {
         const QString line = trimmed(raw);
         if (line.isEmpty() || line.startsWith(u';'))
@@ -217,7 +247,6 @@ void IniFile::load()
             sections.back().lines.append(
                 trimmed(line.left(equals)) + u'=' + trimmed(line.mid(equals + 1)));
     }
-    m_sections = std::move(sections);
 }
 
 IniFile::Section *IniFile::findSection(const QString &name)
@@ -330,7 +359,14 @@ void IniFile::writeFile()
     // so a failure or a crash mid-write leaves the old file whole. The data is
     // flushed and checked before commit(): Qt 6.4's commit() renames the new
     // file over the old one even when its own final flush fails.
-    QSaveFile file(m_fileName);
+    if (m_location.MakeFolders) {
+        if (const int error = makeFolders(QFileInfo(m_location.FileName).path())) {
+            throw EFileError(QStringLiteral("Cannot write the settings file \"%1\". %2")
+                                 .arg(QDir::toNativeSeparators(m_location.FileName),
+                                     QString::fromLocal8Bit(std::strerror(error))));
+        }
+    }
+    QSaveFile file(m_location.FileName);
     errno = 0;
     bool written
         = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
@@ -344,7 +380,7 @@ void IniFile::writeFile()
             = osError != 0 ? QString::fromLocal8Bit(std::strerror(osError)) : file.errorString();
         file.cancelWriting();
         throw EFileError(QStringLiteral("Cannot write the settings file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(m_fileName), reason));
+                             .arg(QDir::toNativeSeparators(m_location.FileName), reason));
     }
     ++m_writeCount;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/Exception.h"
+#include "platform/settings/SettingsLocation.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,15 +19,17 @@ PENWICK_DECLARE_EXCEPTION(EIniFileError, Exception)
 // the file atomically (a new file beside it, then a rename), so the file on
 // disk is always either the old or the new whole. Lines end with CR LF, each
 // section is followed by one empty line, and the text is Windows-1252.
+//
+// A location may name a seed: while the file does not exist, the seed is
+// read in its place, so the first write makes the file a copy of the seed
+// with that write in it (SettingsLocation).
 class IniFile
 {
 public:
-    // An empty file name means the executable's path with its extension
-    // replaced by ".ini".
-    explicit IniFile(const QString &fileName = QString());
+    explicit IniFile(const QString &fileName);
+    explicit IniFile(SettingsLocation location);
 
-    QString FileName() const { return m_fileName; }
-    static QString DefaultFileName();
+    QString FileName() const { return m_location.FileName; }
     // `fileName` with the extension of its last path component replaced by
     // `extension` (appended when it has none).
     static QString ChangeFileExt(const QString &fileName, const QString &extension);
@@ -66,10 +69,11 @@ private:
     Section *findSection(const QString &name);
     static int findKeyLine(const Section &section, const QString &key);
     void load();
+    static void parse(const QByteArray &bytes, std::vector<Section> &sections);
     void setValue(const QString &section, const QString &key, const QString &text);
     void writeFile();
 
-    QString m_fileName;
+    SettingsLocation m_location;
     bool m_loaded = false;
     int m_writeCount = 0;
     std::vector<Section> m_sections;
