@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -118,44 +119,91 @@ TEST(FormState, PlaceKeepsTheWindowReachableWhateverIsStored)
     // Two screens side by side; the primary one has a panel along its top.
     const QList<QRect> screens { QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080) };
     const QList<QRect> available { QRect(0, 30, 1280, 994), QRect(1280, 0, 1920, 1080) };
-    const QSize current(944, 640);
+    const FormState::Window window { QSize(944, 640), QSize(), QMargins() };
     constexpr qint64 Max = std::numeric_limits<int>::max();
     constexpr qint64 Min = std::numeric_limits<int>::min();
     struct Case
     {
         const char *name;
         qint64 left, top, right, bottom;
-        bool frameAtOrigin;
+        bool frameCorner;
         QPoint corner;
         QSize size;
     };
     const Case cases[] = {
         { "on the primary screen", 100, 50, 1100, 750, false, { 100, 50 }, { 1000, 700 } },
         { "on the second screen", 1500, 100, 2500, 800, false, { 1500, 100 }, { 1000, 700 } },
-        { "off every screen: frame to the origin", 5000, 4000, 6000, 4700, true, {},
+        { "off every screen: frame to the origin", 5000, 4000, 6000, 4700, true, { 0, 0 },
             { 1000, 700 } },
-        { "left of every screen", -900, 10, -500, 310, true, {}, { 400, 300 } },
+        { "left of every screen", -900, 10, -500, 310, true, { 0, 0 }, { 400, 300 } },
         { "larger than its screen's available area", 10, 40, 100000, 100000, false, { 10, 40 },
             { 1280, 994 } },
         { "larger than the second screen", 1300, 0, 100000, 100000, false, { 1300, 0 },
             { 1920, 1080 } },
         { "extreme values, no overflow", 0, 0, Max, Max, false, { 0, 0 }, { 1280, 994 } },
-        { "widest span of int", Min, Min, Max, Max, true, {}, { 1280, 994 } },
-        { "crossed extremes keep the current size", Max, Max, Min, Min, true, {}, current },
-        { "edges equal keep the current size", 100, 50, 100, 50, false, { 100, 50 }, current },
+        { "widest span of int", Min, Min, Max, Max, true, { 0, 0 }, { 1280, 994 } },
+        { "crossed extremes keep the current size", Max, Max, Min, Min, true, { 0, 0 },
+            window.current },
+        { "edges equal keep the current size", 100, 50, 100, 50, false, { 100, 50 },
+            window.current },
+        { "partly off the right and bottom: moved inside", 1000, 700, 2000, 1400, true,
+            { 280, 324 }, { 1000, 700 } },
+        { "under the panel: moved below it", 100, 10, 500, 310, true, { 100, 30 }, { 400, 300 } },
+        { "partly past the second screen's right edge", 3000, 100, 3400, 400, true, { 2800, 100 },
+            { 400, 300 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const FormState::Placement p
-            = FormState::Place(c.left, c.top, c.right, c.bottom, current, screens, available);
-        EXPECT_EQ(p.frameAtOrigin, c.frameAtOrigin);
-        if (!c.frameAtOrigin) {
-            EXPECT_EQ(p.clientCorner, c.corner);
-        }
+            = FormState::Place(c.left, c.top, c.right, c.bottom, window, screens, available);
+        EXPECT_EQ(p.frameCorner, c.frameCorner);
+        EXPECT_EQ(p.corner, c.corner);
         EXPECT_EQ(p.size, c.size);
     }
     // With no screen at all (a display being set up) the stored size stands.
-    EXPECT_EQ(FormState::Place(5, 5, 105, 55, current, {}, {}).size, QSize(100, 50));
+    EXPECT_EQ(FormState::Place(5, 5, 105, 55, window, {}, {}).size, QSize(100, 50));
+}
+
+// On a 1024 x 768 screen a window that fits the available area is moved so
+// that its frame, title bar included, lies inside; one that does not fit
+// keeps its corner and is limited to the area.
+TEST(FormState, PlaceMovesAFittingWindowInsideASmallScreen)
+{
+    const QList<QRect> screens { QRect(0, 0, 1024, 768) };
+    const QMargins frame(1, 21, 1, 1);
+    const QSize minimum(944, 622);
+    struct Case
+    {
+        const char *name;
+        qint64 left, top, right, bottom;
+        QMargins frame;
+        bool frameCorner;
+        QPoint corner;
+        QSize size;
+    };
+    const Case cases[] = {
+        { "inside stays", 20, 40, 980, 700, frame, false, { 20, 40 }, { 960, 660 } },
+        { "1024 x 700 at 101,100: as far in as the frame allows", 101, 100, 1125, 800, frame, true,
+            { 0, 46 }, { 1024, 700 } },
+        { "the same before the frame is known", 101, 100, 1125, 800, {}, true, { 0, 68 },
+            { 1024, 700 } },
+        { "client at 0,0: title bar brought onto the screen", 0, 0, 960, 660, frame, true, { 0, 0 },
+            { 960, 660 } },
+        { "taller frame than the area: title bar kept on the screen", 10, 10, 954, 770, frame, true,
+            { 9, 0 }, { 944, 760 } },
+        { "stored below the minimum: the minimum size fits", 900, 600, 1300, 900, frame, true,
+            { 78, 124 }, minimum },
+        { "wider than the area: corner kept, size limited", 101, 100, 1201, 800, frame, false,
+            { 101, 100 }, { 1024, 700 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FormState::Placement p = FormState::Place(c.left, c.top, c.right, c.bottom,
+            { QSize(944, 640), minimum, c.frame }, screens, screens);
+        EXPECT_EQ(p.frameCorner, c.frameCorner);
+        EXPECT_EQ(p.corner, c.corner);
+        EXPECT_EQ(p.size, c.size);
+    }
 }
 
 TEST(FormState, OversizedStoredRectangleIsLimitedToTheScreen)
@@ -201,6 +249,48 @@ TEST(FormState, SaveWritesTheKeysInOrderAndRoundTrips)
     window.setGeometry(Designed);
     FormState(&window, reread, MainForm).RestoreState();
     EXPECT_EQ(str(window.geometry()), str(QRect(100, 50, 400, 300)));
+}
+
+// Fitting the stored place to the screen is the program's doing and is not
+// stored: a close writes the values as they were read, until the user moves
+// or resizes the window.
+TEST(FormState, WhatIsStoredChangesOnlyWhenTheUserMovesTheWindow)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    // Partly past the right edge, so the restore moves it inside.
+    const QRect stored(work.right() - 100, work.top() + 10, 300, 200);
+    const QByteArray values = QStringLiteral("Left=%1\r\nTop=%2\r\nRight=%3\r\nBottom=%4\r\n")
+                                  .arg(stored.left())
+                                  .arg(stored.top())
+                                  .arg(stored.left() + stored.width())
+                                  .arg(stored.top() + stored.height())
+                                  .toLatin1();
+    SettingsFolder folder;
+    folder.write("[MainForm]\r\nMaximized=0\r\n" + values + "Saved=1\r\n");
+    IniFile ini(folder.path());
+    QWidget window;
+    window.setGeometry(Designed);
+    FormState state(&window, ini, MainForm);
+    state.RestoreState();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Once the frame is known, the frame's right edge meets the area's.
+    const QMargins frame = window.windowHandle()->frameMargins();
+    const QRect inside(work.right() + 1 - frame.right() - 300, work.top() + 10, 300, 200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry() == inside; }))
+        << str(window.geometry()) << " expected " << str(inside);
+
+    state.SaveState();
+    EXPECT_EQ(folder.read().toStdString(),
+        ("[MainForm]\r\nMaximized=0\r\n" + values + "Saved=1\r\n\r\n").toStdString())
+        << "the window was not moved by the user";
+
+    window.setGeometry(QRect(work.left() + 20, work.top() + 30, 320, 240));
+    state.SaveState();
+    EXPECT_EQ(ini.ReadInteger(MainForm, QStringLiteral("Left"), -1), work.left() + 20);
+    EXPECT_EQ(ini.ReadInteger(MainForm, QStringLiteral("Top"), -1), work.top() + 30);
+    EXPECT_EQ(ini.ReadInteger(MainForm, QStringLiteral("Right"), -1), work.left() + 340);
+    EXPECT_EQ(ini.ReadInteger(MainForm, QStringLiteral("Bottom"), -1), work.top() + 270);
 }
 
 TEST(FormState, MaximizedWindowSavesItsNormalRectangle)

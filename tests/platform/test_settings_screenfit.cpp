@@ -32,10 +32,31 @@ TEST(ScreenFit, FitInsideMovesTheLeastAndShrinksOnlyWhatCannotFit)
     }
 }
 
+TEST(ScreenFit, MoveInsideKeepsTheSizeAndTheTopLeftWhereItCannotFit)
+{
+    struct Case
+    {
+        const char *name;
+        QRect frame;
+        QRect expected;
+    };
+    const Case cases[] = {
+        { "inside stays", { 100, 100, 400, 300 }, { 100, 100, 400, 300 } },
+        { "past the right edge moves left", { 101, 100, 1000, 700 }, { 24, 68, 1000, 700 } },
+        { "wider than the area: left edges meet", { 300, 100, 1026, 300 }, { 0, 100, 1026, 300 } },
+        { "taller than the area: top edges meet", { 10, 500, 400, 800 }, { 10, 28, 400, 800 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScreenFit::MoveInside(c.frame, Area), c.expected);
+    }
+}
+
 TEST(ScreenFit, NoKnownAreaLeavesTheFrameAsItIs)
 {
     const QRect frame(5000, 5000, 300, 200);
     EXPECT_EQ(ScreenFit::FitInside(frame, QRect()), frame);
+    EXPECT_EQ(ScreenFit::MoveInside(frame, QRect()), frame);
 }
 
 } // namespace

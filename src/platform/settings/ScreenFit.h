@@ -12,4 +12,10 @@ namespace ScreenFit {
 // an empty `available` (no screen known) leaves `frame` unchanged.
 QRect FitInside(const QRect &frame, const QRect &available);
 
+// `frame` moved the least distance that puts it inside `available`, keeping
+// its size; where it is larger than the area, its left or top edge goes to
+// the area's, so the title bar and the left edge stay reachable. An empty
+// `available` leaves `frame` unchanged.
+QRect MoveInside(const QRect &frame, const QRect &available);
+
 } // namespace ScreenFit
