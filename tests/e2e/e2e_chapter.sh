@@ -17,6 +17,7 @@ temp="$work/data/Penwick/Temp"
 LC_ALL=C.UTF-8 PENWICK_AUDIO_OUTPUT=null PENWICK_COMMON_APPDATA="$work/data" \
   "$work/bin/penwick" &
 pid=$!
+e2e_track "$pid"
 win=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "main window did not appear"
 sleep 0.5
 

@@ -11,6 +11,7 @@ e2e_install_data
 # The C locale fixes the decimal separator of the stored rate.
 LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
 pid=$!
+e2e_track "$pid"
 win=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "main window did not appear"
 sleep 0.5
 wmctrl -i -c "$win" || e2e_fail "wmctrl could not close the window"

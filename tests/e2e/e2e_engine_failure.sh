@@ -23,6 +23,7 @@ fi
 for data in "${cases[@]}"; do
   PENWICK_COMMON_APPDATA="$data" "$work/bin/penwick" &
   pid=$!
+  e2e_track "$pid"
   box=$(e2e_wait_window '^Application Error$' 30) || e2e_fail "no Application Error box for $data"
   # The box is the only window the program shows, whatever its title.
   shown=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$box" | wc -l)

@@ -32,10 +32,9 @@ cleanup() {
     userdel "$user" >/dev/null 2>&1
   done
   groupdel "$group" >/dev/null 2>&1
-  kill "$E2E_WM_PID" 2>/dev/null
   rm -rf "$work"
 }
-trap cleanup EXIT
+e2e_on_exit cleanup
 
 groupadd "$group" || e2e_fail "groupadd failed"
 useradd -M -N -s /usr/sbin/nologin -G "$group" "$member" || e2e_fail "useradd failed"
@@ -106,6 +105,7 @@ run_program() {
   PENWICK_COMMON_APPDATA="$work/data" HOME="$work/home" \
     setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups "$dir/penwick" &
   pid=$!
+  e2e_track "$pid"
   first=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "no window for $user"
   if [[ $messages -eq 1 ]]; then
     [[ $(window_type "$first") == *DIALOG* ]] || e2e_fail "no message first for $user"

@@ -19,6 +19,7 @@ for data in "${cases[@]}"; do
   rm -f "$work/bin/penwick.ini"
   PENWICK_COMMON_APPDATA="$data" "$work/bin/penwick" &
   pid=$!
+  e2e_track "$pid"
   # The message comes before the main window exists, so the first window is
   # the message box (both carry the program's title).
   box=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "no message for $data"

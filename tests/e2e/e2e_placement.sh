@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Starts the program from seeded "MainForm" placements and measures, under
-# the window manager, where its frame and client area end up: a stored
-# rectangle on the screen is restored as it is; one off every screen puts the
-# frame's corner (title bar included) at 0,0; one larger than the screen is
-# limited to it. Each run's close must write a placement that opens the same
-# way again. Also checks the window carries the program's icon and that Qt
-# reports no threading fault of the start-up workers.
+# the window manager, where its frame and client area end up, relative to the
+# screen's available area, so the run holds on any screen of at least
+# 1024 x 768:
+# - a window inside the area opens where it was stored;
+# - a window that fits the area but lies partly outside it (right and bottom,
+#   under the top edge, as wide as the area) is moved so its frame lies
+#   inside, title bar first;
+# - a stored corner off every screen puts the frame's corner at 0,0;
+# - a window larger than the area keeps its corner and is limited to it.
+# A close without a move by the user keeps the stored values; a move by the
+# user is stored. Also checks the window carries the program's icon and that
+# Qt reports no threading fault of the start-up workers.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
 source "$2/lib.sh"
 e2e_begin "$@"
 e2e_install_data
 ini="$work/bin/penwick.ini"
-screen_w=1280
-screen_h=1024
+read -r ax ay aw ah <<<"$(e2e_work_area)"
+echo "screen ${E2E_SCREEN_W}x$E2E_SCREEN_H, available area $ax,$ay ${aw}x$ah"
 
 # Client geometry "x y w h" of window $1, from the X server.
 client_geometry() {
@@ -27,16 +33,24 @@ frame_extents() {
 }
 
 # Starts the program on the settings in $ini, leaves the window's id in $win
-# and the pid in $pid; waits until the window manager has framed it.
+# and the pid in $pid; waits until the window manager has framed it and the
+# program has placed it for the frame (the geometry holds still).
 start() {
+  local last="" now i
   LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" 2>>"$work/stderr.log" &
   pid=$!
+  e2e_track "$pid"
   win=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "$1: main window did not appear"
   for ((i = 0; i < 50; i++)); do
     [[ -n "$(frame_extents "$win")" ]] && break
     sleep 0.1
   done
-  sleep 0.5
+  for ((i = 0; i < 20; i++)); do
+    sleep 0.3
+    now=$(client_geometry "$win")
+    [[ $now == "$last" ]] && break
+    last=$now
+  done
 }
 
 close() {
@@ -54,19 +68,27 @@ seed() {
     "$@" >"$ini"
 }
 
-# name; stored left top right bottom; expected client corner ("frame" for the
-# frame at 0,0) and size.
+# A size that fits every screen of at least 1024 x 768, above the minimum.
+W=960
+H=660
+# name; stored left top right bottom; where the window must end up:
+#   "at X Y" the client corner, "frame-origin" the frame's corner at 0,0,
+#   "inside" the frame inside the area touching the edges named after it
+#   (r, b, l, t); size "W H" or "limit" (limited to the area).
 cases=(
-  "on-screen|100 80 1100 780|100 80|1000 700"
-  "off-monitor|5000 4000 6000 4700|frame|1000 700"
-  "left-of-screen|-3000 200 -1900 900|frame|1100 700"
-  "oversized|100 80 100000 100000|100 80|limit"
-  "extreme|100 80 2147483647 2147483647|100 80|limit"
-  "extreme-off-monitor|-2147483648 -2147483648 2147483647 2147483647|frame|limit"
+  "on-screen|$((ax + 20)) $((ay + 40)) $((ax + 20 + W)) $((ay + 40 + H))|at $((ax + 20)) $((ay + 40))|$W $H"
+  "partly-off|$((ax + aw - 300)) $((ay + ah - 200)) $((ax + aw - 300 + W)) $((ay + ah - 200 + H))|inside r b|$W $H"
+  "under-top-edge|$((ax + 30)) $ay $((ax + 30 + W)) $((ay + H))|inside t|$W $H"
+  "as-wide-as-the-area|$((ax + 101)) $((ay + 100)) $((ax + 101 + aw)) $((ay + 100 + ah - 68))|inside l b|$aw $((ah - 68))"
+  "off-monitor|5000 4000 $((5000 + W)) $((4000 + H))|frame-origin|$W $H"
+  "left-of-screen|-3000 200 $((-3000 + W)) $((200 + H))|frame-origin|$W $H"
+  "oversized|$((ax + 100)) $((ay + 80)) 100000 100000|at $((ax + 100)) $((ay + 80))|limit"
+  "extreme|$((ax + 100)) $((ay + 80)) 2147483647 2147483647|at $((ax + 100)) $((ay + 80))|limit"
+  "extreme-off-monitor|-2147483648 -2147483648 2147483647 2147483647|frame-origin|limit"
 )
 first=1
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name values corner size <<<"$entry"
+  IFS='|' read -r name values where size <<<"$entry"
   # shellcheck disable=SC2086
   seed $values
   start "$name"
@@ -74,21 +96,37 @@ for entry in "${cases[@]}"; do
   read -r fl fr ft fb <<<"$(frame_extents "$win")"
   [[ -n "$ft" ]] || e2e_fail "$name: the window manager reported no frame"
   echo "$name: client $x,$y ${w}x$h, frame extents $fl $fr $ft $fb"
+  left=$((x - fl)) top=$((y - ft)) right=$((x + w + fr)) bottom=$((y + h + fb))
 
-  if [[ $corner == frame ]]; then
-    [[ $((x - fl)) -eq 0 && $((y - ft)) -eq 0 ]] ||
-      e2e_fail "$name: frame corner at $((x - fl)),$((y - ft)), expected 0,0"
-  else
-    read -r ex ey <<<"$corner"
-    [[ $x -eq $ex && $y -eq $ey ]] || e2e_fail "$name: client corner $x,$y, expected $ex,$ey"
-  fi
+  case $where in
+    at*)
+      read -r _ ex ey <<<"$where"
+      [[ $x -eq $ex && $y -eq $ey ]] || e2e_fail "$name: client corner $x,$y, expected $ex,$ey"
+      ;;
+    frame-origin)
+      [[ $left -eq 0 && $top -eq 0 ]] || e2e_fail "$name: frame corner at $left,$top, expected 0,0"
+      ;;
+    inside*)
+      # The title bar and the left edge always; the right and bottom edges
+      # where the frame is not larger than the area.
+      ((left >= ax && top >= ay)) || e2e_fail "$name: frame corner $left,$top outside the area"
+      ((w + fl + fr > aw || right <= ax + aw)) || e2e_fail "$name: frame's right edge $right outside"
+      ((h + ft + fb > ah || bottom <= ay + ah)) || e2e_fail "$name: frame's bottom edge $bottom outside"
+      for edge in ${where#inside}; do
+        case $edge in
+          r) ((right == ax + aw)) || e2e_fail "$name: moved too far: right edge at $right" ;;
+          b) ((bottom == ay + ah)) || e2e_fail "$name: moved too far: bottom edge at $bottom" ;;
+          l) ((left == ax)) || e2e_fail "$name: left edge at $left, not at the area's" ;;
+          t) ((top == ay)) || e2e_fail "$name: top edge at $top, not at the area's" ;;
+        esac
+      done
+      ;;
+  esac
   # The title bar is on the screen in every case.
-  [[ $((y - ft)) -ge 0 && $((x - fl)) -ge 0 && $((y - ft)) -lt $screen_h ]] ||
-    e2e_fail "$name: title bar off the screen"
+  ((top >= 0 && left >= 0 && top < E2E_SCREEN_H)) || e2e_fail "$name: title bar off the screen"
   if [[ $size == limit ]]; then
-    [[ $w -le $screen_w && $h -le $screen_h ]] ||
-      e2e_fail "$name: client ${w}x$h larger than the ${screen_w}x$screen_h screen"
-    [[ $w -ge 944 && $h -ge 600 ]] || e2e_fail "$name: client ${w}x$h below the designed size"
+    ((w <= aw && h <= ah)) || e2e_fail "$name: client ${w}x$h larger than the ${aw}x$ah area"
+    ((w >= 944 && h >= 600)) || e2e_fail "$name: client ${w}x$h below the designed size"
   else
     read -r ew eh <<<"$size"
     [[ $w -eq $ew && $h -eq $eh ]] || e2e_fail "$name: client ${w}x$h, expected ${ew}x$eh"
@@ -99,21 +137,28 @@ for entry in "${cases[@]}"; do
   fi
 
   close "$name"
-  # What the close wrote opens the window where it was.
-  left=$(stored Left) top=$(stored Top) right=$(stored Right) bottom=$(stored Bottom)
-  [[ $left -eq $x && $top -eq $y ]] ||
-    e2e_fail "$name: stored corner $left,$top, the client was at $x,$y"
-  [[ $((right - left)) -eq $w && $((bottom - top)) -eq $h ]] ||
-    e2e_fail "$name: stored size $((right - left))x$((bottom - top)), the client was ${w}x$h"
-  if [[ $corner == frame ]]; then
-    # A second run from the stored placement keeps the frame at 0,0.
+  # Nobody moved the window: what was stored stays, and opens it the same way.
+  now="$(stored Left) $(stored Top) $(stored Right) $(stored Bottom)"
+  [[ $now == "$values" ]] || e2e_fail "$name: the close stored $now, not the seeded $values"
+  if [[ $where != at* ]]; then
     start "$name again"
-    read -r x2 y2 w2 h2 <<<"$(client_geometry "$win")"
+    again=$(client_geometry "$win")
     close "$name again"
-    [[ "$x2 $y2 $w2 $h2" == "$x $y $w $h" ]] ||
-      e2e_fail "$name: second run at $x2,$y2 ${w2}x$h2, first at $x,$y ${w}x$h"
+    [[ "$again" == "$x $y $w $h" ]] || e2e_fail "$name: second run at $again, first at $x $y $w $h"
   fi
 done
+
+# A move by the user is what the close stores.
+seed "$((ax + 20))" "$((ay + 40))" "$((ax + 20 + W))" "$((ay + 40 + H))"
+start "moved by the user"
+xdotool windowmove "$win" "$((ax + 30))" "$((ay + 60))"
+sleep 1
+read -r x y w h <<<"$(client_geometry "$win")"
+[[ "$x $y" != "$((ax + 20)) $((ay + 40))" ]] || e2e_fail "the window manager did not move the window"
+close "moved by the user"
+now="$(stored Left) $(stored Top) $(stored Right) $(stored Bottom)"
+[[ $now == "$x $y $((x + w)) $((y + h))" ]] || e2e_fail "after a move the close stored $now, the client was at $x,$y ${w}x$h"
+
 # The start-up workers never take Qt's main thread, and every one ends in time.
 if grep -E "not created in the main\(\) thread|Destroyed while thread" "$work/stderr.log"; then
   e2e_fail "Qt reported a threading fault during the runs"

@@ -13,6 +13,7 @@ ini="$work/bin/penwick.ini"
 
 LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
 pid=$!
+e2e_track "$pid"
 main=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "main window did not appear"
 sleep 1
 

@@ -15,6 +15,7 @@ visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null; }
 
 LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
 pid=$!
+e2e_track "$pid"
 # The application-level handler's box is titled with the executable's name.
 box=$(e2e_wait_window '^penwick$' 30) || e2e_fail "no error message"
 [[ "$(name_of "$box")" == penwick ]] || e2e_fail "first window is \"$(name_of "$box")\", not the message"

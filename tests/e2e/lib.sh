@@ -1,21 +1,83 @@
 # Shared helpers of the end-to-end scripts. Each script runs under its own
-# Xvfb display with openbox as the window manager.
+# Xvfb display with openbox as the window manager, on a screen of
+# $PENWICK_E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set); every script
+# passes on any screen of at least 1024 x 768.
+#
+# Whatever a script starts in the background it hands to e2e_track, and what
+# it must undo to e2e_on_exit: both run when the script ends, also when it
+# fails or is interrupted, so no program, window manager or throw-away user
+# outlives it.
 
-# Re-executes the calling script under xvfb-run unless a display is set up.
+E2E_PIDS=()
+E2E_EXIT_STEPS=()
+
+# Ends process(es) $@ when the script ends.
+e2e_track() {
+  E2E_PIDS+=("$@")
+}
+
+# Runs the command text $1 when the script ends (the last given runs first).
+e2e_on_exit() {
+  E2E_EXIT_STEPS+=("$1")
+}
+
+_e2e_end() {
+  local code=$? pid i
+  trap - EXIT
+  for pid in "${E2E_PIDS[@]}"; do
+    kill -TERM "$pid" 2>/dev/null
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    for ((i = 0; i < 30; i++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  for ((i = ${#E2E_EXIT_STEPS[@]} - 1; i >= 0; i--)); do
+    eval "${E2E_EXIT_STEPS[i]}"
+  done
+  exit "$code"
+}
+trap _e2e_end EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Re-executes the calling script under xvfb-run unless a display is set up,
+# then starts openbox and waits until it manages the screen. Sets
+# E2E_SCREEN_W and E2E_SCREEN_H to the screen's size.
 # E2E_XVFB_OPTIONS adds options of the X server (e.g. -ac).
 e2e_under_xvfb() {
+  local i
   if [[ -z "${PENWICK_E2E_DISPLAY:-}" ]]; then
     export PENWICK_E2E_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 ${E2E_XVFB_OPTIONS:-}" bash "$0" "$@"
+    trap - EXIT
+    exec xvfb-run -a -s "-screen 0 ${PENWICK_E2E_SCREEN:-1024x768}x24 ${E2E_XVFB_OPTIONS:-}" \
+      bash "$0" "$@"
   fi
   openbox >/dev/null 2>&1 &
   E2E_WM_PID=$!
-  sleep 0.5
+  e2e_track "$E2E_WM_PID"
+  for ((i = 0; i < 50; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  sleep 0.2
+  read -r E2E_SCREEN_W E2E_SCREEN_H < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
+}
+
+# The available area of the screen (without panels) as "x y width height".
+e2e_work_area() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | cut -d, -f1-4 | tr -d ',')
+  echo "${area:-0 0 $E2E_SCREEN_W $E2E_SCREEN_H}"
 }
 
 # Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
 e2e_wait_window() {
-  local pattern=$1 limit=${2:-20} id
+  local pattern=$1 limit=${2:-20} id i
   for ((i = 0; i < limit * 10; i++)); do
     id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
     if [[ -n "$id" ]]; then
@@ -29,7 +91,7 @@ e2e_wait_window() {
 
 # Waits up to $2 seconds for process $1 to end; sets E2E_EXIT to its code.
 e2e_wait_exit() {
-  local pid=$1 limit=${2:-20}
+  local pid=$1 limit=${2:-20} i
   for ((i = 0; i < limit * 10; i++)); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
@@ -53,7 +115,7 @@ e2e_fail() {
 # the program as $E2E_WORK/bin/penwick.
 e2e_copy_program() {
   E2E_WORK=$(mktemp -d)
-  trap 'rm -rf "$E2E_WORK"; kill $E2E_WM_PID 2>/dev/null' EXIT
+  e2e_on_exit 'rm -rf "$E2E_WORK"'
   mkdir -p "$E2E_WORK/bin"
   cp "$1" "$E2E_WORK/bin/penwick"
 }
