@@ -588,8 +588,8 @@ void TfmMain::AboutUs1Click()
 
 void TfmMain::OpenWebPage(TWebPageKind kind)
 {
-    // The desktop's answer is not looked at: nothing is shown on a failure.
-    UrlOpener::OpenUrl(QUrl(WebPageAddress(kind)));
+    // Where no browser takes the address, the user is shown it to copy.
+    UrlOpener::Open(QUrl(WebPageAddress(kind)));
 }
 
 void TfmMain::mnuCloseClick()

@@ -45,11 +45,15 @@ TEST_F(RecordingSink, ForeignExceptionsShowTheirText)
     EXPECT_EQ(messages, (QStringList { "bad thing", "Unknown error." }));
 }
 
-TEST(ErrorBox, IsInTheDesignFont)
+// The box shows the message as it is, markup included, in the design font,
+// and lets the user select it (a path or an address to copy).
+TEST(ErrorBox, ShowsSelectablePlainTextInTheDesignFont)
 {
     Application::setErrorSink({});
     QFont shown;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextInteractionFlags flags;
     bool seen = false;
     // Looks at the box once it runs, then answers it; bounded by a timeout.
     QTimer::singleShot(0, [&] {
@@ -57,7 +61,10 @@ TEST(ErrorBox, IsInTheDesignFont)
         if (!box)
             return;
         seen = true;
-        shown = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->font();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        shown = label->font();
+        format = label->textFormat();
+        flags = label->textInteractionFlags();
         text = box->text();
         box->accept();
     });
@@ -65,9 +72,11 @@ TEST(ErrorBox, IsInTheDesignFont)
         if (QWidget *box = QApplication::activeModalWidget())
             box->close();
     });
-    Application::guard([] { throw ETestError("Disk is full."); });
+    Application::guard([] { throw ETestError("Cannot open \"<b>a&amp;b</b>\"."); });
     ASSERT_TRUE(seen);
-    EXPECT_EQ(text, QStringLiteral("Disk is full."));
+    EXPECT_EQ(text, QStringLiteral("Cannot open \"<b>a&amp;b</b>\"."));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
     EXPECT_EQ(shown.family(), DesignFont().family());
     EXPECT_EQ(shown.pixelSize(), DesignFont().pixelSize());
 }

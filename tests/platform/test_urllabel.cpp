@@ -1,3 +1,4 @@
+#include "platform/app/Application.h"
 #include "platform/shell/UrlOpener.h"
 #include "platform/widgets/UrlLabel.h"
 
@@ -17,19 +18,26 @@ protected:
             opened.append(url.toString());
             return succeed;
         });
+        Application::setErrorSink(
+            [this](const QString &, const QString &message) { shown.append(message); });
         label.setText("Caption");
         label.SetFontColor(QColor(68, 132, 178));
         label.adjustSize();
         label.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
     }
-    void TearDown() override { UrlOpener::SetHandler(nullptr); }
+    void TearDown() override
+    {
+        UrlOpener::SetHandler(nullptr);
+        Application::setErrorSink({});
+    }
 
     void click() { QTest::mouseClick(&label, Qt::LeftButton, {}, label.rect().center()); }
     QColor textColor() const { return label.palette().color(QPalette::WindowText); }
 
     UrlLabel label;
     QStringList opened;
+    QStringList shown; // messages of the application-level handler
     bool succeed = true;
 };
 
@@ -41,6 +49,8 @@ TEST_F(UrlLabelTest, TurnsToTheVisitedColourOnlyAfterASuccessfulOpen)
     EXPECT_EQ(opened, QStringList { "http://www.penwick.example?pnk" });
     EXPECT_FALSE(label.Visited());
     EXPECT_EQ(textColor(), QColor(68, 132, 178));
+    ASSERT_EQ(shown.size(), 1) << "one message for the failed open";
+    EXPECT_TRUE(shown[0].endsWith("\n\nhttp://www.penwick.example?pnk")) << shown[0].toStdString();
 
     succeed = true;
     click();

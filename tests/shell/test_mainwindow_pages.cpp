@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, MainWindowWebPages,
             { "stop @tabChapters" } }),
     CaseName());
 
-TEST_F(MainWindowPages, AFailingBrowserShowsNothingAndTheNextCommandWorks)
+// With no browser to take an address, each command shows one message that
+// names its address for the user to copy; the work area changes as always.
+TEST_F(MainWindowPages, AFailingBrowserShowsTheAddressOnceAndTheNextCommandWorks)
 {
     UrlOpener::SetHandler([this](const QUrl &url) {
         urls << url.toString();
@@ -179,7 +181,12 @@ TEST_F(MainWindowPages, AFailingBrowserShowsNothingAndTheNextCommandWorks)
     choose(window->AboutUs1);
     choose(window->actFreeCreditScoreCalculator);
     EXPECT_EQ(urls.size(), 2);
-    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].endsWith("\n\nhttp://www.penwick.example/about-us.asp?pnk"))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].endsWith("\n\nhttp://www.penwick.example/credit-score-calculator.asp"))
+        << errors[1].toStdString();
+    EXPECT_EQ(page(), "tabSplashScreen");
 }
 
 TEST_F(MainWindowPages, TheBudgetCommandStopsThePlayerAndShowsTheSplashPage)

@@ -84,10 +84,14 @@ Application::ErrorSink &Application::sink()
     static ErrorSink current;
     if (!current) {
         current = [](const QString &title, const QString &message) {
-            // In the design font, as every other window of the program.
+            // In the design font, as every other window of the program. The
+            // message is plain text, whatever it holds (paths, addresses),
+            // and can be selected and copied.
             QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok,
                 QApplication::activeWindow());
             box.setFont(DesignFont());
+            box.setTextFormat(Qt::PlainText);
+            box.setTextInteractionFlags(Qt::TextSelectableByMouse);
             box.exec();
         };
     }

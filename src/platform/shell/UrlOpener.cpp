@@ -2,6 +2,15 @@
 
 #include <QDesktopServices>
 
+void UrlOpener::Open(const QUrl &url)
+{
+    if (OpenUrl(url))
+        return;
+    throw EUrlOpenError(QStringLiteral("No web browser could be started for this page. To see it, "
+                                       "open this address in a web browser:\n\n%1")
+                            .arg(url.toString()));
+}
+
 bool UrlOpener::OpenUrl(const QUrl &url)
 {
     return handler()(url);

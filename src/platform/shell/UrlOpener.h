@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/app/Exception.h"
+
 #include <QUrl>
 #include <functional>
+
+// A web address the desktop could not open.
+PENWICK_DECLARE_EXCEPTION(EUrlOpenError, Exception)
 
 // Hands a web address to the desktop's URL handler, which opens it in the
 // user's default browser. Tests replace the handler with a function of their
@@ -13,8 +18,12 @@ public:
 
     UrlOpener() = delete;
 
-    // True when the desktop accepted the address; callers that do not care
-    // ignore the result, and nothing is shown on a failure.
+    // Opens the address. When the desktop does not take it (no browser is
+    // set up), raises EUrlOpenError with one message that names the address,
+    // so the user can copy it into a browser.
+    static void Open(const QUrl &url);
+
+    // True when the desktop accepted the address; nothing is shown.
     static bool OpenUrl(const QUrl &url);
 
     // Replaces the desktop's handler; an empty function puts it back.

@@ -31,10 +31,9 @@ void UrlLabel::SetVisitedColor(const QColor &color)
 void UrlLabel::Open()
 {
     const QString address = m_url.trimmed().isEmpty() ? text() : m_url;
-    if (UrlOpener::OpenUrl(QUrl(address))) {
-        m_visited = true;
-        applyColor();
-    }
+    UrlOpener::Open(QUrl(address));
+    m_visited = true;
+    applyColor();
 }
 
 void UrlLabel::changeEvent(QEvent *event)

@@ -7,6 +7,7 @@
 // pointing-hand cursor. A click hands the address (or the caption when the
 // address is blank) to the desktop through UrlOpener; when the desktop accepts
 // it, the label turns to its visited colour and keeps it for its lifetime.
+// When it does not, the application-level handler shows the address.
 class UrlLabel : public QLabel
 {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     void SetVisitedColor(const QColor &color);
     bool Visited() const { return m_visited; }
 
-    // Opens the address as a click does.
+    // Opens the address as a click does; raises EUrlOpenError when the
+    // desktop does not take it.
     void Open();
 
 protected:
