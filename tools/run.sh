@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds Penwick, makes the demo content when no
-# installation is present, and starts the program.
+# Installs what building and running need, builds Penwick, makes the demo
+# content when no installation is present, and starts the program.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/tools/install-deps.sh"
+bash "$here/tools/install-deps.sh" --run
 build="$here/build"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configured once, without the tests; afterwards the build configures again
+# by itself when a CMake file has changed.
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPENWICK_BUILD_TESTS=OFF -DPENWICK_BUILD_BENCH=OFF
+fi
 cmake --build "$build" -j"$(nproc)" --target penwick penwick-content
 
 # The common application-data folder: /var/lib unless PENWICK_COMMON_APPDATA

@@ -31,19 +31,19 @@ void ShowApplicationError(std::exception_ptr error)
 }
 
 // One icon for every window: the main window, the about box, the boxes. The
-// picture is made in the sizes window managers ask for (a single 256 x 256
-// one is more than an X11 window property carries) on a worker thread, off
-// the way to the first window, and set for the whole application when ready;
-// windows made before then take it up at that moment.
+// pictures are the installed icon's, drawn in each size window managers ask
+// for (not the 256 x 256 one, which is more than an X11 window property
+// carries). They are decoded on a worker thread, off the way to the first
+// window, and set for the whole application when ready; windows made before
+// then take the icon up at that moment.
 class ApplicationIconLoader
 {
 public:
     ApplicationIconLoader()
         : m_thread(QThread::create([this] {
-            const QImage picture(QStringLiteral(":/pictures/penwick.png"));
             for (const int size : { 16, 24, 32, 48, 64, 128 })
-                m_images.push_back(
-                    picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                m_images.emplace_back(
+                    QStringLiteral(":/pictures/hicolor/%1x%1/apps/penwick.png").arg(size));
         }))
     {
         // Delivered through a context that dies with the loader.

@@ -11,6 +11,8 @@ inline constexpr int SplashHeight = 897;
 inline constexpr int LogoWidth = 400;
 inline constexpr int LogoHeight = 196;
 inline constexpr int IconSize = 256;
+// The sizes the application icon is drawn in, the largest being IconSize.
+inline constexpr int AppIconSizes[] = { 16, 24, 32, 48, 64, 128, 256 };
 
 void drawSplash(QPainter &p);
 void drawLogo(QPainter &p);

@@ -79,8 +79,19 @@ int main(int argc, char *argv[])
         && ok;
     ok = writeScene(folder, QStringLiteral("logo.png"), LogoWidth, LogoHeight, drawLogo, false)
         && ok;
-    ok = writeScene(folder, QStringLiteral("penwick.png"), IconSize, IconSize, drawAppIcon, false)
-        && ok;
+    // The application icon in the freedesktop icon theme's layout, each size
+    // drawn at its own size; the program takes its window icon from these too.
+    for (const int size : AppIconSizes) {
+        const QString name = QStringLiteral("hicolor/%1x%1/apps/penwick.png").arg(size);
+        ok = writeScene(
+                 folder, name, size, size,
+                 [size](QPainter &p) {
+                     p.scale(qreal(size) / IconSize, qreal(size) / IconSize);
+                     drawAppIcon(p);
+                 },
+                 false)
+            && ok;
+    }
 
     ok = writeScene(folder, QStringLiteral("report-logo.png"), ReportArt::LogoWidth,
              ReportArt::LogoHeight, ReportArt::drawLogo, false)
