@@ -6,8 +6,8 @@ void UrlOpener::Open(const QUrl &url)
 {
     if (OpenUrl(url))
         return;
-    throw EUrlOpenError(QStringLiteral("No web browser could be started for this page. To see it, "
-                                       "open this address in a web browser:\n\n%1")
+    throw EUrlOpenError(QStringLiteral("No web browser could be started for this page.\n"
+                                       "To see it, open this address in a web browser:\n\n%1")
                             .arg(url.toString()));
 }
 
