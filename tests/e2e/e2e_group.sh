@@ -7,17 +7,8 @@
 # every local user may use.
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
-program=$1
-here=$2
-build=$3
-source "$here/lib.sh"
-
-if [[ $(id -u) -ne 0 ]]; then
-  echo "e2e_group: skipped, needs root to make users and a group"
-  exit 77
-fi
-# Open to every local user (-ac): the program runs as other users here.
-E2E_XVFB_OPTIONS=-ac e2e_under_xvfb "$@"
+source "$2/lib.sh"
+e2e_begin_as_root "make users and a group" "$@"
 probe=${PENWICK_FETCH_PROBE:-}
 [[ -x $probe ]] || e2e_fail "no fetch probe (PENWICK_FETCH_PROBE)"
 
@@ -27,19 +18,12 @@ member=pwka$tag
 other=pwkb$tag
 outsider=pwkc$tag
 work=$(mktemp -d)
-cleanup() {
-  for user in "$member" "$other" "$outsider"; do
-    userdel "$user" >/dev/null 2>&1
-  done
-  groupdel "$group" >/dev/null 2>&1
-  rm -rf "$work"
-}
-e2e_on_exit cleanup
-
+e2e_on_exit 'rm -rf "$work"'
 groupadd "$group" || e2e_fail "groupadd failed"
-useradd -M -N -s /usr/sbin/nologin -G "$group" "$member" || e2e_fail "useradd failed"
-useradd -M -N -s /usr/sbin/nologin -G "$group" "$other" || e2e_fail "useradd failed"
-useradd -M -N -s /usr/sbin/nologin "$outsider" || e2e_fail "useradd failed"
+e2e_on_exit 'groupdel "$group" >/dev/null 2>&1'
+e2e_add_user "$member" -G "$group"
+e2e_add_user "$other" -G "$group"
+e2e_add_user "$outsider"
 
 # Everything on the way to the installation and the probe is open to all.
 chmod 755 "$work"

@@ -17,24 +17,14 @@
 # exit code 77 otherwise).
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
-program=$1
-here=$2
-build=$3
-source "$here/lib.sh"
-
-if [[ $(id -u) -ne 0 ]]; then
-  echo "e2e_install: skipped, needs root to install and to make a user"
-  exit 77
-fi
-# Open to every local user (-ac): the program runs as another user here.
-E2E_XVFB_OPTIONS=-ac e2e_under_xvfb "$@"
+source "$2/lib.sh"
+e2e_begin_as_root "install and make a user" "$@"
 
 work=$(mktemp -d)
 e2e_on_exit 'rm -rf "$work"'
 chmod 755 "$work"
 user=pwki$$
-useradd -M -N -s /usr/sbin/nologin "$user" || e2e_fail "useradd failed"
-e2e_on_exit 'userdel "$user" >/dev/null 2>&1'
+e2e_add_user "$user"
 home=$work/home
 mkdir -p "$home"
 chown "$user" "$home"

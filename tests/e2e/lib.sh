@@ -133,6 +133,32 @@ e2e_begin() {
   work=$E2E_WORK
 }
 
+# The start of a script that runs the program as other users: takes the
+# same arguments as e2e_begin after $1, which says what root is needed for.
+# Skipped with exit code 77 unless run as root; the X server is open to
+# every local user (-ac).
+e2e_begin_as_root() {
+  local reason=$1
+  shift
+  program=$1
+  here=$2
+  build=$3
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "$(basename "$0" .sh): skipped, needs root to $reason"
+    exit 77
+  fi
+  E2E_XVFB_OPTIONS=-ac e2e_under_xvfb "$@"
+}
+
+# Makes the throw-away user $1 (no home, no login; further options of
+# useradd after it), removed when the script ends.
+e2e_add_user() {
+  local user=$1
+  shift
+  useradd -M -N -s /usr/sbin/nologin "$@" "$user" || e2e_fail "useradd $user failed"
+  e2e_on_exit "userdel $user >/dev/null 2>&1"
+}
+
 # Makes the standard installation in $work/data/Penwick, or fails the run.
 e2e_install_data() {
   mkdir -p "$work/data"

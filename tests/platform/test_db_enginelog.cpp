@@ -1,4 +1,5 @@
 #include "platform/db/EngineLog.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,18 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The log keeps under its bound: a line that would take it past the bound
 // moves it to ".1" first; a log that cannot be moved takes no more lines.
@@ -47,10 +36,10 @@ TEST(EngineLog, RollsToDotOneBeforeALineWouldPassTheBound)
         const QString rolled = name + QStringLiteral(".1");
         const QByteArray old(c.size, 'x');
         if (c.size > 0) {
-            ASSERT_TRUE(writeAll(name, old));
+            ASSERT_TRUE(WriteAll(name, old));
         }
         if (QByteArray(c.before) == "file") {
-            ASSERT_TRUE(writeAll(rolled, "older"));
+            ASSERT_TRUE(WriteAll(rolled, "older"));
         }
         if (QByteArray(c.before) == "folder") {
             ASSERT_TRUE(QDir().mkdir(rolled));
@@ -60,9 +49,9 @@ TEST(EngineLog, RollsToDotOneBeforeALineWouldPassTheBound)
         log.SetFileName(name);
         log.Write(EngineLog::Information, QStringLiteral("Configuration opened."));
 
-        const QByteArray now = readAll(name);
+        const QByteArray now = ReadAll(name);
         if (c.rolled) {
-            EXPECT_TRUE(readAll(rolled) == old) << "the old log moves to .1 whole";
+            EXPECT_TRUE(ReadAll(rolled) == old) << "the old log moves to .1 whole";
             EXPECT_EQ(now.count('\n'), 1) << "the new log holds the one line";
         } else if (QByteArray(c.before) != "folder") {
             EXPECT_FALSE(QFile::exists(rolled));

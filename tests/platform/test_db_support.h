@@ -10,6 +10,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,12 +90,6 @@ struct TestComponents
     Database database { session };
     Query query { database };
 };
-
-inline QByteArray ReadAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every entry of a folder, hidden ones included.
 inline QStringList Entries(const QString &folder)

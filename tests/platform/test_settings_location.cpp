@@ -1,6 +1,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/settings/SettingsLocation.h"
 #include "support/FifoGuard.h"
+#include "support/FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,18 +18,6 @@ namespace {
 std::string str(const QString &text)
 {
     return text.toStdString();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Sets an environment variable for the life of the guard (unset for nullopt).
@@ -102,7 +91,7 @@ TEST(SettingsLocation, TheSharedFileIsUsedOnlyWhereThisUserCanWriteIt)
         Folders folders;
         ASSERT_TRUE(folders.make());
         if (c.fileExists) {
-            ASSERT_TRUE(writeAll(folders.shared(), "[S]\r\nk=1\r\n"));
+            ASSERT_TRUE(WriteAll(folders.shared(), "[S]\r\nk=1\r\n"));
         }
         QSet<QString> writable;
         if (c.folderWritable)
@@ -132,15 +121,15 @@ TEST(SettingsLocation, UnwritableProgramFolderKeepsTheUsersOwnFileAcrossStarts)
     Folders folders;
     ASSERT_TRUE(folders.make());
     const QByteArray shared = "; the administrator's\r\n[MainForm]\r\nLeft=5\r\n";
-    ASSERT_TRUE(writeAll(folders.shared(), shared));
+    ASSERT_TRUE(WriteAll(folders.shared(), shared));
     {
         IniFile ini(folders.locationWithoutWriteAccess());
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 0), 5)
             << "starts as a copy of the shared file";
         ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), 7);
     }
-    EXPECT_EQ(readAll(folders.shared()).toStdString(), shared.toStdString());
-    EXPECT_EQ(readAll(folders.own()).toStdString(), "[MainForm]\r\nLeft=5\r\nTop=7\r\n\r\n");
+    EXPECT_EQ(ReadAll(folders.shared()).toStdString(), shared.toStdString());
+    EXPECT_EQ(ReadAll(folders.own()).toStdString(), "[MainForm]\r\nLeft=5\r\nTop=7\r\n\r\n");
     for (const QString &folder : { folders.user(), QFileInfo(folders.user()).path() }) {
         struct stat info
         {
@@ -151,7 +140,7 @@ TEST(SettingsLocation, UnwritableProgramFolderKeepsTheUsersOwnFileAcrossStarts)
 
     // The next start: the user's file, not the shared one, whatever the
     // shared file says by then.
-    ASSERT_TRUE(writeAll(folders.shared(), "[MainForm]\r\nLeft=99\r\nTop=99\r\n"));
+    ASSERT_TRUE(WriteAll(folders.shared(), "[MainForm]\r\nLeft=99\r\nTop=99\r\n"));
     IniFile next(folders.locationWithoutWriteAccess());
     EXPECT_EQ(str(next.FileName()), str(folders.own()));
     EXPECT_EQ(next.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 0), 5);
@@ -174,7 +163,7 @@ TEST(SettingsLocation, UnreadableSharedFileStartsEmptySettings)
         IniFile ini(folders.locationWithoutWriteAccess());
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), -1), -1);
         ini.WriteInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), 3);
-        EXPECT_EQ(readAll(folders.own()).toStdString(), "[MainForm]\r\nLeft=3\r\n\r\n");
+        EXPECT_EQ(ReadAll(folders.own()).toStdString(), "[MainForm]\r\nLeft=3\r\n\r\n");
     }
 }
 
