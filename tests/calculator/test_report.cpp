@@ -1,8 +1,9 @@
 #include "test_frame_support.h"
 
-#include "calculator/ReportMargins.h"
 #include "platform/app/Application.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportMargins.h"
+#include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPreviewForm.h"
 
 #include "support/PdfText.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLocale>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -160,8 +160,7 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
     bool pageWidth = false;
     whenPreviewOpens([&](ReportPreviewForm &form) {
         opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
-        pageWidth = form.Viewer()->zoomMode() == QPrintPreviewWidget::FitToWidth
-            && form.Viewer()->viewMode() == QPrintPreviewWidget::SinglePageView;
+        pageWidth = form.PageView()->Mode() == ReportPageView::FitWidth;
         caption = form.windowTitle();
         minMax = form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
         form.SetLeft(120);
@@ -178,9 +177,8 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
     EXPECT_FALSE(minMax);
     EXPECT_TRUE(pageWidth) << "fitted to the page width, pages in one continuous column";
     // The margins come from the printer in use, here the PDF device.
-    const PrinterCaps caps = frame->Report1->CurrentPrinterCaps();
-    const ReportMargins margins = MarginsFromPrinter(
-        { caps.DpiX, caps.DpiY, caps.HorzRes, caps.VertRes, caps.OffsetY, caps.OffsetX });
+    const ReportMargins margins
+        = MarginsFromPrinter(CurrentPrinterMeasures(frame->Report1->PrinterSetup));
     const ReportPageSetup &setup = frame->Report1->PrinterSetup;
     EXPECT_NEAR(setup.MarginTop(), double(margins.Top), 1e-6);
     EXPECT_NEAR(setup.MarginBottom(), double(margins.Bottom), 1e-6);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/ReportElement.h"
+#include "platform/report/ReportTextRun.h"
 
 #include <QPointF>
 #include <QString>
@@ -34,6 +35,8 @@ public:
 
     // Paints one page; `dpi` is the device's resolution.
     void paintPage(int index, QPainter &painter, double dpiX, double dpiY) const;
+    // The texts of one page as paintPage() sets them, with their boxes.
+    std::vector<ReportTextRun> textRuns(int index) const;
 };
 
 // Paints one element whose box is given in device dots.
