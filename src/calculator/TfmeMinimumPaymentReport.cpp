@@ -159,7 +159,8 @@ void TfmeMinimumPayment::Report1BeforePrint()
 
 PreviewGeometry TfmeMinimumPayment::previewGeometry()
 {
-    return PreviewGeometry(PrintPreviewLeft, PrintPreviewTop, PrintPreviewWidth, PrintPreviewHeight);
+    return PreviewGeometry(
+        PrintPreviewLeft, PrintPreviewTop, PrintPreviewWidth, PrintPreviewHeight);
 }
 
 void TfmeMinimumPayment::ppJITPipeline1GetFieldValue(const QString &FieldName, QVariant &Value)

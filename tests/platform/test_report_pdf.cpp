@@ -1,7 +1,7 @@
 #include "platform/report/Report.h"
-#include "platform/report/ReportMargins.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportMargins.h"
 
 #include "support/FixedSeparators.h"
 #include <gtest/gtest.h>

@@ -61,9 +61,8 @@ std::pair<int, int> PreviewPageLayout::PagesIn(int top, int height) const
 {
     if (m_pageCount == 0 || height <= 0)
         return { 0, -1 };
-    const auto floorDiv = [](long long a, long long b) {
-        return a >= 0 ? a / b : -((-a + b - 1) / b);
-    };
+    const auto floorDiv
+        = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
     const long long step = m_pageSize.height() + Gap;
     // Page i covers the rows [Margin + i step, Margin + i step + page height).
     const long long first = floorDiv(top - Margin - m_pageSize.height(), step) + 1;
@@ -79,7 +78,8 @@ int PreviewPageLayout::MostVisiblePage(int top, int height) const
     int bestRows = 0;
     for (int i = first; i <= last; ++i) {
         const int pageTop = Margin + i * (m_pageSize.height() + Gap);
-        const int rows = std::min(top + height, pageTop + m_pageSize.height()) - std::max(top, pageTop);
+        const int rows
+            = std::min(top + height, pageTop + m_pageSize.height()) - std::max(top, pageTop);
         if (rows > bestRows) {
             best = i;
             bestRows = rows;

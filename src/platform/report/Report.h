@@ -99,9 +99,11 @@ public:
     // The texts placed on page `index` of the last job, in laying order
     // (labels, data texts, system variables), for tests and checks.
     QStringList TextsOnPage(int index) const;
-    // Every text of page `index` as painted, rich texts line by line, with
-    // its box: what a search of the page looks through.
-    std::vector<ReportTextRun> TextRuns(int index) const;
+    // Every text of page `index` as painted on a device of `dpi` dots per
+    // inch, rich texts line by line, with its box: what a search of the page
+    // looks through. Line breaks and spacing follow the resolution, so a
+    // viewer asks at the one it paints at.
+    std::vector<ReportTextRun> TextRuns(int index, double dpi = 1200) const;
     // The names of the elements placed on page `index`, in laying order.
     QStringList ElementsOnPage(int index) const;
 

@@ -30,8 +30,8 @@ ReportFindBar::ReportFindBar(QWidget *parent)
         layout->addWidget(b);
         return b;
     };
-    QToolButton *previous
-        = button(QStringLiteral("btnFindPrevious"), tr("Previous"), tr("Previous match (Shift+F3)"));
+    QToolButton *previous = button(
+        QStringLiteral("btnFindPrevious"), tr("Previous"), tr("Previous match (Shift+F3)"));
     QToolButton *next = button(QStringLiteral("btnFindNext"), tr("Next"), tr("Next match (F3)"));
     m_standing = new QLabel(this);
     m_standing->setObjectName(QStringLiteral("lblFindStanding"));

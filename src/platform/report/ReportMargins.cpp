@@ -53,8 +53,8 @@ PrinterMeasures CurrentPrinterMeasures(const ReportPageSetup &setup)
         // No printer installed: the PDF device has no paper of its own, so it
         // takes the report's, portrait way up like a printer's sheet, and
         // keeps its own printable-area margins.
-        printer.setPageSize(QPageSize(
-            setup.PaperSizeMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+        printer.setPageSize(
+            QPageSize(setup.PaperSizeMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
         printer.setPageOrientation(QPageLayout::Portrait);
     }
     PrinterMeasures measures;

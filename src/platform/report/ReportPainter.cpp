@@ -78,13 +78,12 @@ void paintText(
         return;
     const QFontMetricsF &metrics = fontCache.use(painter, element.Font);
     painter.setPen(element.FontColor);
-    painter.drawText(QPointF(textLeft(element, text, box, metrics), box.top() + metrics.ascent()),
-        text);
+    painter.drawText(
+        QPointF(textLeft(element, text, box, metrics), box.top() + metrics.ascent()), text);
 }
 
 // The text a text element shows on a page of `pageCount` pages.
-QString shownText(
-    const ReportElement &element, const QString &text, int pageNumber, int pageCount)
+QString shownText(const ReportElement &element, const QString &text, int pageNumber, int pageCount)
 {
     if (element.Kind != ElementKind::SystemVariable)
         return text;
@@ -176,33 +175,37 @@ void paintRichText(QPainter &painter, const ReportElement &element, const QRectF
     painter.restore();
 }
 
-// Texts are measured for search on a device of this resolution, fine enough
-// that the boxes follow the painted glyphs at any zoom.
-constexpr double MeasureDpi = 1200;
-
-QPaintDevice *measureDevice()
+// A device to measure texts on at `dpi` dots per inch: line breaks and line
+// spacing follow the resolution, so texts are measured at the one their page
+// is painted at.
+class MeasureDevice
 {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int perMetre = int(MeasureDpi / ReportUnits::MillimetresPerInch * 1000 + 0.5);
-        image.setDotsPerMeterX(perMetre);
-        image.setDotsPerMeterY(perMetre);
-        return image;
-    }();
-    return &device;
-}
+public:
+    explicit MeasureDevice(double dpi)
+        : m_image(1, 1, QImage::Format_RGB32)
+        , m_dpi(std::max(1.0, dpi))
+    {
+        const int perMetre = int(m_dpi / ReportUnits::MillimetresPerInch * 1000 + 0.5);
+        m_image.setDotsPerMeterX(perMetre);
+        m_image.setDotsPerMeterY(perMetre);
+        m_dpi = m_image.logicalDpiY();
+    }
+    QPaintDevice *device() { return &m_image; }
+    double dpi() const { return m_dpi; }
+    double toMm(double dots) const { return dots * ReportUnits::MillimetresPerInch / m_dpi; }
 
-double dotsToMm(double dots)
-{
-    return dots * ReportUnits::MillimetresPerInch / MeasureDpi;
-}
+private:
+    QImage m_image;
+    double m_dpi;
+};
 
-void addTextRun(std::vector<ReportTextRun> &runs, const ReportElement &element,
-    const QString &text, const QRectF &boxDots)
+void addTextRun(std::vector<ReportTextRun> &runs, MeasureDevice &measure,
+    const ReportElement &element, const QString &text, const QRectF &boxDots)
 {
     if (text.isEmpty())
         return;
-    QPaintDevice *device = measureDevice();
+    QPaintDevice *device = measure.device();
+    const auto dotsToMm = [&measure](double dots) { return measure.toMm(dots); };
     const QFont font = deviceFont(element.Font, device);
     const QFontMetricsF metrics(font, device);
     const double left = textLeft(element, text, boxDots, metrics);
@@ -217,11 +220,12 @@ void addTextRun(std::vector<ReportTextRun> &runs, const ReportElement &element,
 }
 
 // One run per laid-out line of a rich text.
-void addRichTextRuns(
-    std::vector<ReportTextRun> &runs, const ReportElement &element, const QRectF &boxDots)
+void addRichTextRuns(std::vector<ReportTextRun> &runs, MeasureDevice &measure,
+    const ReportElement &element, const QRectF &boxDots)
 {
+    const auto dotsToMm = [&measure](double dots) { return measure.toMm(dots); };
     QTextDocument document;
-    layOutRichText(document, element, measureDevice(), boxDots.width());
+    layOutRichText(document, element, measure.device(), boxDots.width());
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         if (!layout)
@@ -236,8 +240,7 @@ void addRichTextRuns(
             ReportTextRun run;
             run.Text = text;
             for (int c = 0; c <= text.size(); ++c)
-                run.EdgesMm.push_back(
-                    dotsToMm(origin.x() + line.cursorToX(line.textStart() + c)));
+                run.EdgesMm.push_back(dotsToMm(origin.x() + line.cursorToX(line.textStart() + c)));
             const QRectF rect = line.rect().translated(origin);
             run.BoxMm = QRectF(run.EdgesMm.front(), dotsToMm(rect.top()),
                 run.EdgesMm.back() - run.EdgesMm.front(), dotsToMm(rect.height()));
@@ -299,24 +302,25 @@ void ReportPages::paintPage(int index, QPainter &painter, double dpiX, double dp
     painter.restore();
 }
 
-std::vector<ReportTextRun> ReportPages::textRuns(int index) const
+std::vector<ReportTextRun> ReportPages::textRuns(int index, double dpi) const
 {
     std::vector<ReportTextRun> runs;
     if (index < 0 || index >= int(pages.size()))
         return runs;
+    MeasureDevice measure(dpi);
     for (const PlacedElement &item : pages[index].items) {
         const ReportElement &element = item.element();
-        const QRectF box = ReportUnits::MmToDots(
-            element.Box.translated(item.bandOriginMm), MeasureDpi);
+        const QRectF box
+            = ReportUnits::MmToDots(element.Box.translated(item.bandOriginMm), measure.dpi());
         switch (element.Kind) {
         case ElementKind::Label:
         case ElementKind::DataText:
         case ElementKind::SystemVariable:
-            addTextRun(runs, element,
+            addTextRun(runs, measure, element,
                 shownText(element, item.text, index + 1, int(pages.size())), box);
             break;
         case ElementKind::RichText:
-            addRichTextRuns(runs, element, box);
+            addRichTextRuns(runs, measure, element, box);
             break;
         default:
             break;

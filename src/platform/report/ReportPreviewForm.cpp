@@ -86,7 +86,10 @@ void ReportPreviewForm::createPanes()
 
     connect(m_view, &ReportPageView::CurrentPageChanged, this,
         [this](int index) { currentPageChanged(index); });
-    connect(m_view, &ReportPageView::ZoomChanged, this, [this] { showZoom(); });
+    connect(m_view, &ReportPageView::ZoomChanged, this, [this] {
+        showZoom();
+        refindAtZoom();
+    });
     connect(m_thumbnails, &ReportThumbnails::PageChosen, m_view, &ReportPageView::GoToPage);
     connect(m_outline, &ReportOutline::PageChosen, m_view, &ReportPageView::GoToPage);
     connect(m_findBar, &ReportFindBar::TextChanged, this, [this](const QString &t) { Find(t); });
@@ -118,8 +121,8 @@ void ReportPreviewForm::createActions()
 {
     const ReportPreviewSettings &settings = m_report.PreviewFormSettings;
     QStyle *s = style();
-    m_toolBar->addAction(addAction(QStringLiteral("actPrint"), tr("Print..."),
-        QKeySequence::Print, [this] { PrintFromDialog(); }));
+    m_toolBar->addAction(addAction(QStringLiteral("actPrint"), tr("Print..."), QKeySequence::Print,
+        [this] { PrintFromDialog(); }));
     m_toolBar->addSeparator();
 
     QAction *first = addAction(QStringLiteral("actFirstPage"), tr("First Page"),
@@ -145,7 +148,8 @@ void ReportPreviewForm::createActions()
         [this] { m_view->GoToPage(m_view->CurrentPage() + 1); });
     next->setIcon(s->standardIcon(QStyle::SP_ArrowRight));
     QAction *last = addAction(QStringLiteral("actLastPage"), tr("Last Page"),
-        QKeySequence(Qt::CTRL | Qt::Key_End), [this] { m_view->GoToPage(m_view->PageCount() - 1); });
+        QKeySequence(Qt::CTRL | Qt::Key_End),
+        [this] { m_view->GoToPage(m_view->PageCount() - 1); });
     last->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
     m_toolBar->addAction(next);
     m_toolBar->addAction(last);
@@ -195,10 +199,12 @@ void ReportPreviewForm::createActions()
     if (settings.TextSearch)
         m_toolBar->addAction(find);
 
-    m_thumbnailsAction = addAction(QStringLiteral("actThumbnails"), tr("Thumbnails"),
-        QKeySequence(Qt::Key_F9), [this] { m_thumbnails->setVisible(m_thumbnailsAction->isChecked()); });
+    m_thumbnailsAction
+        = addAction(QStringLiteral("actThumbnails"), tr("Thumbnails"), QKeySequence(Qt::Key_F9),
+            [this] { m_thumbnails->setVisible(m_thumbnailsAction->isChecked()); });
     m_outlineAction = addAction(QStringLiteral("actOutline"), tr("Outline"),
-        QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] { m_outline->setVisible(m_outlineAction->isChecked()); });
+        QKeySequence(Qt::SHIFT | Qt::Key_F9),
+        [this] { m_outline->setVisible(m_outlineAction->isChecked()); });
     const std::pair<QAction *, ReportPreviewSettings::Pane> panes[]
         = { { m_thumbnailsAction, settings.Thumbnails }, { m_outlineAction, settings.Outline } };
     for (const auto &[action, pane] : panes) {
@@ -209,7 +215,8 @@ void ReportPreviewForm::createActions()
             m_toolBar->addAction(action);
     }
     m_toolBar->addSeparator();
-    m_toolBar->addAction(addAction(QStringLiteral("actClose"), tr("Close"), {}, [this] { close(); }));
+    m_toolBar->addAction(
+        addAction(QStringLiteral("actClose"), tr("Close"), {}, [this] { close(); }));
 }
 
 int ReportPreviewForm::Left() const
@@ -273,8 +280,7 @@ void ReportPreviewForm::PlaceAt(const QRect &stored)
     }
     if (!best)
         best = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect fitted
-        = best ? ScreenFit::FitInside(stored, best->availableGeometry()) : stored;
+    const QRect fitted = best ? ScreenFit::FitInside(stored, best->availableGeometry()) : stored;
     m_placedStored = stored;
     m_placedFitted = fitted;
     setOuterGeometry(fitted);
@@ -410,10 +416,26 @@ void ReportPreviewForm::pagesChanged()
 
 void ReportPreviewForm::Find(const QString &text)
 {
-    m_search.Find(m_report, text);
+    m_searchText = text;
+    m_search.Find(m_report, text, m_view->Layout().PaintDpi());
     if (!m_search.Matches().empty())
         m_search.StartAt(std::max(0, m_view->CurrentPage()));
     showSearch();
+}
+
+void ReportPreviewForm::refindAtZoom()
+{
+    // Rich texts break and space their lines by the resolution, so the boxes
+    // are measured again for the new one; the current match stays current.
+    if (m_search.Matches().empty())
+        return;
+    const int current = m_search.Current();
+    m_search.Find(m_report, m_searchText, m_view->Layout().PaintDpi());
+    m_search.SetCurrent(current);
+    std::vector<ReportPageView::Mark> marks;
+    for (const ReportMatch &match : m_search.Matches())
+        marks.push_back({ match.Page, match.BoxMm });
+    m_view->SetMarks(std::move(marks), m_search.Current());
 }
 
 void ReportPreviewForm::FindNext()
@@ -450,9 +472,8 @@ void ReportPreviewForm::PreparePrinter(QPrinter &printer) const
     // A new QPrinter stands for the default printer when there is one.
     if (QPrinterInfo::defaultPrinter().isNull() || printer.outputFormat() == QPrinter::PdfFormat) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(
-            SuggestedPdfPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                QDir::homePath()));
+        printer.setOutputFileName(SuggestedPdfPath(
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()));
     }
     printer.setDocName(windowTitle());
     printer.setPageLayout(m_report.PrinterSetup.PageLayout());

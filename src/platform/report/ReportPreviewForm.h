@@ -124,6 +124,7 @@ private:
     void pagesChanged();
     void currentPageChanged(int index);
     void showSearch();
+    void refindAtZoom();
     void setOuterGeometry(const QRect &outer);
     void checkFrame();
     QMargins frameMargins() const;
@@ -142,6 +143,7 @@ private:
     QAction *m_thumbnailsAction = nullptr;
     QAction *m_outlineAction = nullptr;
     ReportTextSearch m_search;
+    QString m_searchText;
     bool m_jobFailed = false;
     QString m_lastError;
     bool m_otherWindowActive = false;

@@ -9,16 +9,17 @@ void ReportTextSearch::Invalidate()
     m_current = -1;
 }
 
-void ReportTextSearch::Find(const Report &report, const QString &text)
+void ReportTextSearch::Find(const Report &report, const QString &text, double dpi)
 {
     m_matches.clear();
     m_current = -1;
     if (text.isEmpty())
         return;
-    if (int(m_runs.size()) != report.PageCount()) {
+    if (int(m_runs.size()) != report.PageCount() || m_runsDpi != dpi) {
         m_runs.clear();
+        m_runsDpi = dpi;
         for (int page = 0; page < report.PageCount(); ++page)
-            m_runs.push_back(report.TextRuns(page));
+            m_runs.push_back(report.TextRuns(page, dpi));
     }
     for (int page = 0; page < int(m_runs.size()); ++page) {
         for (const ReportTextRun &run : m_runs[page]) {
@@ -57,4 +58,9 @@ int ReportTextSearch::Previous()
     const int n = int(m_matches.size());
     m_current = m_current < 0 ? n - 1 : (m_current + n - 1) % n;
     return m_current;
+}
+
+void ReportTextSearch::SetCurrent(int index)
+{
+    m_current = index >= 0 && index < int(m_matches.size()) ? index : -1;
 }

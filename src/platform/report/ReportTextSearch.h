@@ -23,9 +23,10 @@ class ReportTextSearch
 public:
     // Forgets the texts read, for a new job.
     void Invalidate();
-    // Finds every place of `text` in `report`; an empty text finds nothing.
+    // Finds every place of `text` in `report`, the boxes measured at `dpi`
+    // (the resolution the pages are shown at); an empty text finds nothing.
     // No match is current afterwards.
-    void Find(const Report &report, const QString &text);
+    void Find(const Report &report, const QString &text, double dpi = 1200);
 
     const std::vector<ReportMatch> &Matches() const { return m_matches; }
     // The current match, -1 for none.
@@ -37,9 +38,12 @@ public:
     // current match, the first (last). -1 without matches.
     int Next();
     int Previous();
+    // Makes match `index` current; -1 or an index beyond the matches: none.
+    void SetCurrent(int index);
 
 private:
     std::vector<std::vector<ReportTextRun>> m_runs;
+    double m_runsDpi = 0;
     std::vector<ReportMatch> m_matches;
     int m_current = -1;
 };

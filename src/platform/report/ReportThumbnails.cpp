@@ -48,7 +48,8 @@ public:
             if (picture.isNull()) {
                 const double widthMm = m_report.PageSizeMm().width();
                 const int dpi = std::max(1, int(ThumbnailWidth * 25.4 / widthMm));
-                picture = QPixmap::fromImage(ReportPageView::RenderPage(m_report, index.row(), dpi));
+                picture
+                    = QPixmap::fromImage(ReportPageView::RenderPage(m_report, index.row(), dpi));
             }
             return picture;
         }
