@@ -10,6 +10,9 @@ source "$2/lib.sh"
 e2e_begin "$@"
 e2e_install_data
 ini="$work/bin/penwick.ini"
+pid=
+# Ends the program too, however the run ends.
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$E2E_WORK"; kill $E2E_WM_PID 2>/dev/null' EXIT
 
 LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
 pid=$!
@@ -52,8 +55,8 @@ PY
 }
 
 # Opens a preview with the click at $2 $3, checks it is modal and where it
-# opened, moves it to 200,150, closes it and opens it again: it must open where
-# it was left. $1 is its caption; $4 checks the settings after the close.
+# opened, moves it 50 pixels to the right, closes it and opens it again: it
+# must open where it was left. $1 is its caption; $4 checks the settings after the close.
 check_preview() {
   local caption=$1 x=$2 y=$3 check_stored=$4 preview first moved again state
   click_main "$x" "$y"
@@ -68,11 +71,19 @@ check_preview() {
   (((flags & 1) && !(functions & 0x18))) || e2e_fail "$caption: minimize or maximize allowed ($hints)"
   first=$(geometry "$preview")
   read -r fx fy fw fh <<<"$first"
-  # Stored outer frame: 10,10, 914 x 800; the client area lies just inside it.
-  ((fx >= 10 && fx <= 20 && fy >= 10 && fy <= 50)) || e2e_fail "$caption: opened at $first"
-  ((fw > 880 && fw <= 914 && fh > 740 && fh <= 800)) || e2e_fail "$caption: opened as $first"
+  # Stored outer frame: 10,10, 914 x 800, fitted into the screen (it is at
+  # least 1024 x 768); the client area lies just inside it.
+  local sw sh top height
+  read -r sw sh <<<"$(xdotool getdisplaygeometry)"
+  height=$((sh < 800 ? sh : 800))
+  top=$((sh >= 810 ? 10 : sh - height))
+  ((fx >= 10 && fx <= 20 && fy >= top && fy <= top + 50)) ||
+    e2e_fail "$caption: opened at $first on a screen of $sw x $sh"
+  ((fw > 880 && fw <= 914 && fh > height - 60 && fh <= height)) ||
+    e2e_fail "$caption: opened as $first on a screen of $sw x $sh"
 
-  xdotool windowmove "$preview" 200 150
+  # Sideways, so the window still fits the screen and opens again as left.
+  xdotool windowmove "$preview" 60 "$fy"
   sleep 1
   moved=$(geometry "$preview")
   [[ "$moved" != "$first" ]] || e2e_fail "$caption: the window manager did not move the preview"
@@ -98,7 +109,7 @@ calculator_stored() {
   width=$(setting MinimumPaymentCalculator lblPPWidth.Tag)
   height=$(setting MinimumPaymentCalculator lblPPHeight.Tag)
   [[ -n "$left" && -n "$top" && -n "$width" && -n "$height" ]] || return 1
-  ((left > 100 && top > 100 && width > 880 && height > 740))
+  ((left > 40 && top >= 0 && width > 880 && height > 700))
 }
 
 budget_stored() {
@@ -107,7 +118,7 @@ budget_stored() {
   top_edge=$(setting 102070 Left)
   left_edge=$(setting 102070 Top)
   [[ -n "$top_edge" && -n "$left_edge" ]] || return 1
-  ((left_edge > 150 && top_edge > 100 && top_edge < left_edge))
+  ((left_edge > 40 && top_edge >= 0 && top_edge < left_edge))
 }
 
 # The calculator page, then its Print button.
@@ -119,5 +130,6 @@ check_preview "10-20-70 Budget" 71 300 budget_stored
 
 wmctrl -i -c "$main" || e2e_fail "could not close the main window"
 e2e_wait_exit "$pid" 30 || e2e_fail "program did not end after its window was closed"
+pid=
 [[ $E2E_EXIT -eq 0 ]] || e2e_fail "exit code $E2E_EXIT"
 echo "e2e_print: passed"
