@@ -4,10 +4,8 @@
 //   page painted when it comes into sight (median and slowest page);
 // - painting one page at 100 % alone;
 // - opening the preview: window, print job and the first page on screen.
-#include "calculator/Amortization.h"
-#include "calculator/ScheduleModel.h"
-#include "platform/report/Report.h"
-#include "platform/report/ReportLayout.h"
+#include "LongReport.h"
+#include "QtBenchmarkMain.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPreviewForm.h"
 
@@ -20,28 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct LongReport
-{
-    LongReport()
-    {
-        ScheduleInputs in;
-        in.Balance = 50000;
-        in.APR = 0;
-        in.MinPmtPct = 0;
-        model.SetRows(BuildSchedule(in).Rows);
-        ReportLayout::Load(report, QStringLiteral(":/reports/Report1.json"));
-        report.DBPipeline(QStringLiteral("ppDBPipeline1"))
-            ->SetModel(&model, ScheduleModel::ValueRole);
-        report.JITPipelineNamed(QStringLiteral("ppJITPipeline1"))->OnGetFieldValue
-            = [](const QString &name, QVariant &value) {
-                  if (name == QLatin1String("Title"))
-                      value = QStringLiteral("Minimum Payment Calculator");
-              };
-    }
-    ScheduleModel model;
-    Report report;
-};
 
 double median(std::vector<double> values)
 {
@@ -114,11 +90,5 @@ BENCHMARK(BM_OpenPreviewToFirstPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -7,39 +7,11 @@
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
 source "$2/lib.sh"
+source "$2/preview_lib.sh"
 e2e_begin "$@"
 e2e_install_data
 ini="$work/bin/penwick.ini"
-pid=
-# Ends the program too, however the run ends.
-trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$E2E_WORK"; kill $E2E_WM_PID 2>/dev/null' EXIT
-
-LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
-pid=$!
-main=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "main window did not appear"
-sleep 1
-
-# Clicks at a point of the main window's client area (a first run places the
-# side panel and the calculator the same way every time).
-click_main() {
-  xdotool mousemove --window "$main" "$1" "$2" click 1 || e2e_fail "could not click at $1,$2"
-}
-
-# "x y width height" of a window's client area on the screen.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
-}
-
-# Waits up to 20 s for window $1 to be gone.
-wait_gone() {
-  for ((i = 0; i < 200; i++)); do
-    xwininfo -id "$1" >/dev/null 2>&1 || return 0
-    xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+start_program
 
 # The value of key $2 in section $1 of the settings file.
 setting() {
@@ -55,10 +27,10 @@ PY
 }
 
 # Opens a preview with the click at $2 $3, checks it is modal and where it
-# opened, moves it 50 pixels to the right, closes it and opens it again: it
+# opened, moves it sideways, closes it and opens it again: it
 # must open where it was left. $1 is its caption; $4 checks the settings after the close.
 check_preview() {
-  local caption=$1 x=$2 y=$3 check_stored=$4 preview first moved again state
+  local caption=$1 x=$2 y=$3 check_stored=$4 preview first moved state
   click_main "$x" "$y"
   preview=$(e2e_wait_window "^$caption\$" 30) || e2e_fail "$caption: preview did not open"
   sleep 1
@@ -87,19 +59,9 @@ check_preview() {
   sleep 1
   moved=$(geometry "$preview")
   [[ "$moved" != "$first" ]] || e2e_fail "$caption: the window manager did not move the preview"
-  wmctrl -i -c "$preview" || e2e_fail "$caption: could not close the preview"
-  wait_gone "$preview" "^$caption\$" || e2e_fail "$caption: preview did not close"
-  sleep 0.5
+  close_preview "$preview" "^$caption\$"
   $check_stored || e2e_fail "$caption: settings after the close: $(tr -d '\r' <"$ini")"
-
-  click_main "$x" "$y"
-  preview=$(e2e_wait_window "^$caption\$" 30) || e2e_fail "$caption: preview did not open again"
-  sleep 1
-  again=$(geometry "$preview")
-  [[ "$again" == "$moved" ]] || e2e_fail "$caption: opened again at $again, left at $moved"
-  wmctrl -i -c "$preview" || e2e_fail "$caption: could not close the preview again"
-  wait_gone "$preview" "^$caption\$" || e2e_fail "$caption: preview did not close again"
-  sleep 0.5
+  check_reopens_where_left "$caption" "$x" "$y" "$moved"
 }
 
 calculator_stored() {
@@ -128,8 +90,5 @@ check_preview "Minimum Payment Calculator" 820 572 calculator_stored
 # The budget sheet from the side panel's "Additional Resources" group.
 check_preview "10-20-70 Budget" 71 300 budget_stored
 
-wmctrl -i -c "$main" || e2e_fail "could not close the main window"
-e2e_wait_exit "$pid" 30 || e2e_fail "program did not end after its window was closed"
-pid=
-[[ $E2E_EXIT -eq 0 ]] || e2e_fail "exit code $E2E_EXIT"
+close_program
 echo "e2e_print: passed"
