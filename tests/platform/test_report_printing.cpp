@@ -199,6 +199,8 @@ TEST_F(PrintToPdfPrinter, TheDialogOffersRangeCurrentPageCopiesAndAFile)
     EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
     EXPECT_EQ(dialog.minPage(), 1);
     EXPECT_EQ(dialog.maxPage(), 4);
+    EXPECT_EQ(dialog.fromPage(), 1);
+    EXPECT_EQ(dialog.toPage(), 4) << "the range offered runs over every page";
 }
 
 } // namespace

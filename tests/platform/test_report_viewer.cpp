@@ -95,8 +95,10 @@ protected:
     void open(const std::function<void(ReportPreviewForm &)> &step)
     {
         whenPreviewOpens([step](ReportPreviewForm &form) {
-            if (form.PageView()->PageCount() == 0)
-                QTest::qWait(50);
+            // The first job runs once the window is up; shortcuts want it active.
+            for (int i = 0; i < 250 && form.PageView()->PageCount() == 0; ++i)
+                QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form, 5000));
             step(form);
         });
         preview.Print();

@@ -486,6 +486,7 @@ void ReportPreviewForm::PrepareDialog(QPrintDialog &dialog) const
         | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintCurrentPage
         | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, std::max(1, m_report.PageCount()));
+    dialog.setFromTo(1, std::max(1, m_report.PageCount()));
     dialog.setWindowTitle(tr("Print"));
     // With a printer chosen, the file field still holds the suggested PDF
     // file for when the user picks printing to a file; the field is the one
