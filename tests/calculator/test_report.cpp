@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -331,15 +333,25 @@ protected:
     {
         ReportFixture::SetUp();
         saved = CurrentNumberSeparators();
-        SetNumberSeparators(
-            { QString::fromUtf16(GetParam().thousands), QString::fromUtf16(GetParam().decimal) });
+        savedIniSeparator = IniFile::DecimalSeparator();
+        savedCLocale = std::setlocale(LC_NUMERIC, nullptr);
+        const QString decimal = QString::fromUtf16(GetParam().decimal);
+        SetNumberSeparators({ QString::fromUtf16(GetParam().thousands), decimal });
+        IniFile::SetDecimalSeparator(decimal[0]);
+        // The C library follows the user's locale too, where it is generated.
+        if (decimal == QLatin1String(","))
+            std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     }
     void TearDown() override
     {
         ReportFixture::TearDown();
         SetNumberSeparators(saved);
+        IniFile::SetDecimalSeparator(savedIniSeparator);
+        std::setlocale(LC_NUMERIC, savedCLocale.c_str());
     }
     NumberSeparators saved;
+    QChar savedIniSeparator;
+    std::string savedCLocale;
 };
 
 TEST_P(ReportLocales, ReportValuesEqualTheScreens)
@@ -348,7 +360,11 @@ TEST_P(ReportLocales, ReportValuesEqualTheScreens)
     // A first payment above 1,000 and totals in the thousands.
     frame->edtBalance->SetValue(50000);
     frame->edtMinPmtPct->SetValue(2.5);
+    // As the Print button does: the job reloads the settings it saved.
+    frame->RzPropertyStore1.Save();
     frame->Report1->Generate();
+    EXPECT_EQ(double(frame->edtBalance->Value()), 50000.0);
+    EXPECT_EQ(double(frame->edtAPR->Value()), 17.9);
     const QStringList texts = frame->Report1->TextsOnPage(0);
     const QString sep = QString::fromUtf16(GetParam().thousands);
     const QString dec = QString::fromUtf16(GetParam().decimal);
