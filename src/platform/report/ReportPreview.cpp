@@ -1,6 +1,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportJobGuard.h"
 #include "platform/report/ReportPreviewForm.h"
 
 #include <QApplication>
@@ -14,16 +15,16 @@ ReportPreview::ReportPreview(Report &report)
 bool ReportPreview::Print()
 {
     m_lastError.clear();
-    ReportPreviewForm form(m_report, QApplication::activeWindow());
     if (m_report.DeviceType.compare(QLatin1String("Screen"), Qt::CaseInsensitive) != 0) {
-        // No window is shown; the form only runs the job under its guard.
+        ReportJobGuard guard;
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(m_report.DocumentName);
-        form.RunGuarded([&] { m_report.PrintToPrinter(printer); });
-        m_lastError = form.LastError();
-        return !form.JobFailed();
+        guard.Run([&] { m_report.PrintToPrinter(printer); });
+        m_lastError = guard.LastError();
+        return !guard.Failed();
     }
 
+    ReportPreviewForm form(m_report, QApplication::activeWindow());
     m_form = &form;
     struct Forget
     {

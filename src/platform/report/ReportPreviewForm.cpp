@@ -1,27 +1,19 @@
 #include "platform/report/ReportPreviewForm.h"
 
-#include "platform/app/Application.h"
 #include "platform/report/PreviewPageLayout.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFindBar.h"
 #include "platform/report/ReportOutline.h"
 #include "platform/report/ReportPageView.h"
-#include "platform/report/ReportPrintRequest.h"
 #include "platform/report/ReportThumbnails.h"
 #include "platform/settings/ScreenFit.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -467,74 +459,12 @@ void ReportPreviewForm::showSearch()
     m_findBar->ShowStanding(current, int(m_search.Matches().size()));
 }
 
-void ReportPreviewForm::PreparePrinter(QPrinter &printer) const
-{
-    // A new QPrinter stands for the default printer when there is one.
-    if (QPrinterInfo::defaultPrinter().isNull() || printer.outputFormat() == QPrinter::PdfFormat) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(SuggestedPdfPath(
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()));
-    }
-    printer.setDocName(windowTitle());
-    printer.setPageLayout(m_report.PrinterSetup.PageLayout());
-    printer.setPrintRange(QPrinter::AllPages);
-}
-
-void ReportPreviewForm::PrepareDialog(QPrintDialog &dialog) const
-{
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
-        | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintCurrentPage
-        | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, std::max(1, m_report.PageCount()));
-    dialog.setFromTo(1, std::max(1, m_report.PageCount()));
-    dialog.setWindowTitle(tr("Print"));
-    // With a printer chosen, the file field still holds the suggested PDF
-    // file for when the user picks printing to a file; the field is the one
-    // Qt's dialog names "filename".
-    if (dialog.printer()->outputFormat() == QPrinter::NativeFormat) {
-        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
-            file->setText(SuggestedPdfPath(
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                QDir::homePath()));
-    }
-}
-
-void ReportPreviewForm::PrintFromDialog()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    PreparePrinter(printer);
-    QPrintDialog dialog(&printer, this);
-    PrepareDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int current = CurrentPage();
-    if (!RunGuarded([&] { m_report.PrintToPrinter(printer, current); }))
-        m_skipActivation = true;
-}
-
 void ReportPreviewForm::Rerender()
 {
     if (!RunGuarded([this] { m_report.Generate(); }))
         m_skipActivation = true;
     pagesChanged();
     emit Rendered();
-}
-
-bool ReportPreviewForm::RunGuarded(const std::function<void()> &job)
-{
-    try {
-        job();
-        return true;
-    } catch (const std::exception &error) {
-        m_jobFailed = true;
-        m_lastError = Application::messageOf(error);
-        Application::handleException(error);
-    } catch (...) {
-        m_jobFailed = true;
-        m_lastError = QStringLiteral("Unknown error.");
-        Application::handleException(std::current_exception());
-    }
-    return false;
 }
 
 bool ReportPreviewForm::event(QEvent *e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/ReportJobGuard.h"
 #include "platform/report/ReportTextSearch.h"
 
 #include <QDialog>
@@ -95,8 +96,8 @@ public:
     // Runs a job or handler inside the preview: a failure is recorded and
     // shown by the application-level handler. False when it failed.
     bool RunGuarded(const std::function<void()> &job);
-    bool JobFailed() const { return m_jobFailed; }
-    QString LastError() const { return m_lastError; }
+    bool JobFailed() const { return m_guard.Failed(); }
+    QString LastError() const { return m_guard.LastError(); }
 
     ReportPageView *PageView() const { return m_view; }
     ReportThumbnails *Thumbnails() const { return m_thumbnails; }
@@ -144,8 +145,7 @@ private:
     QAction *m_outlineAction = nullptr;
     ReportTextSearch m_search;
     QString m_searchText;
-    bool m_jobFailed = false;
-    QString m_lastError;
+    ReportJobGuard m_guard;
     bool m_otherWindowActive = false;
     bool m_shownOnce = false;
     bool m_skipActivation = false;
