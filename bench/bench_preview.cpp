@@ -3,11 +3,13 @@
 // - scrolling the page view from the first page to the last at 100 %, each
 //   page painted when it comes into sight (median and slowest page);
 // - painting one page at 100 % alone;
+// - a first search through every page;
 // - opening the preview: window, print job and the first page on screen.
 #include "LongReport.h"
 #include "QtBenchmarkMain.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPreviewForm.h"
+#include "platform/report/ReportTextSearch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +66,19 @@ void BM_PaintOnePageAt100Percent(benchmark::State &state)
         benchmark::DoNotOptimize(ReportPageView::RenderPage(r.report, page, 96));
 }
 BENCHMARK(BM_PaintOnePageAt100Percent)->Arg(0)->Arg(1)->Arg(84)->Unit(benchmark::kMillisecond);
+
+void BM_SearchEveryPage(benchmark::State &state)
+{
+    LongReport r;
+    r.report.Generate();
+    for (auto _ : state) {
+        ReportTextSearch search; // reads every page's texts anew
+        search.Find(r.report, QStringLiteral("185"), 96);
+        benchmark::DoNotOptimize(search.Matches().size());
+    }
+}
+// A first search, the texts of all 85 pages read at 100 % on a 96-dpi screen.
+BENCHMARK(BM_SearchEveryPage)->Unit(benchmark::kMillisecond);
 
 void BM_OpenPreviewToFirstPage(benchmark::State &state)
 {

@@ -194,9 +194,26 @@ public:
     double dpi() const { return m_dpi; }
     double toMm(double dots) const { return dots * ReportUnits::MillimetresPerInch / m_dpi; }
 
+    // The metrics of a layout font on this device; the font last asked for
+    // is kept, as a page's texts repeat a handful of fonts.
+    const QFontMetricsF &metrics(const QFont &layoutFont)
+    {
+        if (!m_metrics || !(m_layoutFont == layoutFont)) {
+            m_layoutFont = layoutFont;
+            m_font = deviceFont(layoutFont, &m_image);
+            m_metrics.emplace(m_font, &m_image);
+        }
+        return *m_metrics;
+    }
+    // The device font of the layout font last given to metrics().
+    const QFont &font() const { return m_font; }
+
 private:
     QImage m_image;
     double m_dpi;
+    QFont m_layoutFont;
+    QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
 };
 
 void addTextRun(std::vector<ReportTextRun> &runs, MeasureDevice &measure,
@@ -204,16 +221,19 @@ void addTextRun(std::vector<ReportTextRun> &runs, MeasureDevice &measure,
 {
     if (text.isEmpty())
         return;
-    QPaintDevice *device = measure.device();
     const auto dotsToMm = [&measure](double dots) { return measure.toMm(dots); };
-    const QFont font = deviceFont(element.Font, device);
-    const QFontMetricsF metrics(font, device);
+    const QFontMetricsF &metrics = measure.metrics(element.Font);
     const double left = textLeft(element, text, boxDots, metrics);
+    // One shaping of the whole text gives every character's edge.
+    QTextLayout layout(text, measure.font(), measure.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
     ReportTextRun run;
     run.Text = text;
     run.EdgesMm.reserve(size_t(text.size()) + 1);
     for (int i = 0; i <= text.size(); ++i)
-        run.EdgesMm.push_back(dotsToMm(left + metrics.horizontalAdvance(text.left(i))));
+        run.EdgesMm.push_back(dotsToMm(left + line.cursorToX(i)));
     run.BoxMm = QRectF(run.EdgesMm.front(), dotsToMm(boxDots.top()),
         run.EdgesMm.back() - run.EdgesMm.front(), dotsToMm(metrics.height()));
     runs.push_back(std::move(run));
