@@ -8,6 +8,7 @@
 
 #include "support/PdfText.h"
 #include "support/PreviewCloser.h"
+#include <QAction>
 #include <QDate>
 #include <QProcess>
 #include <QScreen>
@@ -54,11 +55,15 @@ TEST_F(BudgetSheet, PreviewOpensAtTheStoredPlaceAndStoresItCrossed)
     QString caption;
     bool minMax = true;
     int zoom = 0;
+    QList<bool> offered;
     whenPreviewOpens([&](ReportPreviewForm &form) {
         opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
         zoom = form.ZoomPercentage();
         caption = form.windowTitle();
         minMax = form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+        // Search is offered; thumbnails and outline are not.
+        for (const char *name : { "actFind", "actThumbnails", "actOutline" })
+            offered << form.findChild<QAction *>(QLatin1String(name))->isEnabled();
         form.SetLeft(200);
         form.SetTop(150);
         form.SetWidth(700);
@@ -67,6 +72,7 @@ TEST_F(BudgetSheet, PreviewOpensAtTheStoredPlaceAndStoresItCrossed)
     window->act102070Budget->trigger();
     EXPECT_EQ(opened, QRect(55, 35, 720, 640));
     EXPECT_EQ(caption, QStringLiteral("10-20-70 Budget"));
+    EXPECT_EQ(offered, QList<bool>({ true, false, false }));
     EXPECT_EQ(zoom, 100);
     EXPECT_FALSE(minMax);
     EXPECT_EQ(page(), "tabSplashScreen");
