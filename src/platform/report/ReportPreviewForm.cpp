@@ -93,7 +93,7 @@ void ReportPreviewForm::createPanes()
     });
 }
 
-QAction *ReportPreviewForm::addAction(const QString &name, const QString &text,
+QAction *ReportPreviewForm::makeAction(const QString &name, const QString &text,
     const QKeySequence &shortcut, const std::function<void()> &slot)
 {
     auto *action = new QAction(text, this);
@@ -113,14 +113,14 @@ void ReportPreviewForm::createActions()
 {
     const ReportPreviewSettings &settings = m_report.PreviewFormSettings;
     QStyle *s = style();
-    m_toolBar->addAction(addAction(QStringLiteral("actPrint"), tr("Print..."), QKeySequence::Print,
+    m_toolBar->addAction(makeAction(QStringLiteral("actPrint"), tr("Print..."), QKeySequence::Print,
         [this] { PrintFromDialog(); }));
     m_toolBar->addSeparator();
 
-    QAction *first = addAction(QStringLiteral("actFirstPage"), tr("First Page"),
+    QAction *first = makeAction(QStringLiteral("actFirstPage"), tr("First Page"),
         QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_view->GoToPage(0); });
     first->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    QAction *previous = addAction(QStringLiteral("actPreviousPage"), tr("Previous Page"), {},
+    QAction *previous = makeAction(QStringLiteral("actPreviousPage"), tr("Previous Page"), {},
         [this] { m_view->GoToPage(m_view->CurrentPage() - 1); });
     previous->setIcon(s->standardIcon(QStyle::SP_ArrowLeft));
     m_toolBar->addAction(first);
@@ -136,10 +136,10 @@ void ReportPreviewForm::createActions()
         if (page >= 1 && page != CurrentPage())
             m_view->GoToPage(page - 1);
     });
-    QAction *next = addAction(QStringLiteral("actNextPage"), tr("Next Page"), {},
+    QAction *next = makeAction(QStringLiteral("actNextPage"), tr("Next Page"), {},
         [this] { m_view->GoToPage(m_view->CurrentPage() + 1); });
     next->setIcon(s->standardIcon(QStyle::SP_ArrowRight));
-    QAction *last = addAction(QStringLiteral("actLastPage"), tr("Last Page"),
+    QAction *last = makeAction(QStringLiteral("actLastPage"), tr("Last Page"),
         QKeySequence(Qt::CTRL | Qt::Key_End),
         [this] { m_view->GoToPage(m_view->PageCount() - 1); });
     last->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
@@ -162,25 +162,25 @@ void ReportPreviewForm::createActions()
         m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsPercentage;
         ApplySettings();
     });
-    m_toolBar->addAction(addAction(QStringLiteral("actPageWidth"), tr("Page Width"), {}, [this] {
+    m_toolBar->addAction(makeAction(QStringLiteral("actPageWidth"), tr("Page Width"), {}, [this] {
         m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsPageWidth;
         ApplySettings();
     }));
-    m_toolBar->addAction(addAction(QStringLiteral("actWholePage"), tr("Whole Page"), {}, [this] {
+    m_toolBar->addAction(makeAction(QStringLiteral("actWholePage"), tr("Whole Page"), {}, [this] {
         m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsWholePage;
         ApplySettings();
     }));
     m_toolBar->addSeparator();
 
-    QAction *find = addAction(
+    QAction *find = makeAction(
         QStringLiteral("actFind"), tr("Find"), QKeySequence::Find, [this] { m_findBar->Open(); });
-    QAction *findNext = addAction(
+    QAction *findNext = makeAction(
         QStringLiteral("actFindNext"), tr("Find Next"), QKeySequence(Qt::Key_F3), [this] {
             if (m_findBar->isHidden())
                 m_findBar->Open();
             FindNext();
         });
-    QAction *findPrevious = addAction(QStringLiteral("actFindPrevious"), tr("Find Previous"),
+    QAction *findPrevious = makeAction(QStringLiteral("actFindPrevious"), tr("Find Previous"),
         QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] {
             if (m_findBar->isHidden())
                 m_findBar->Open();
@@ -192,9 +192,9 @@ void ReportPreviewForm::createActions()
         m_toolBar->addAction(find);
 
     m_thumbnailsAction
-        = addAction(QStringLiteral("actThumbnails"), tr("Thumbnails"), QKeySequence(Qt::Key_F9),
+        = makeAction(QStringLiteral("actThumbnails"), tr("Thumbnails"), QKeySequence(Qt::Key_F9),
             [this] { m_thumbnails->setVisible(m_thumbnailsAction->isChecked()); });
-    m_outlineAction = addAction(QStringLiteral("actOutline"), tr("Outline"),
+    m_outlineAction = makeAction(QStringLiteral("actOutline"), tr("Outline"),
         QKeySequence(Qt::SHIFT | Qt::Key_F9),
         [this] { m_outline->setVisible(m_outlineAction->isChecked()); });
     const std::pair<QAction *, ReportPreviewSettings::Pane> panes[]
@@ -208,7 +208,7 @@ void ReportPreviewForm::createActions()
     }
     m_toolBar->addSeparator();
     m_toolBar->addAction(
-        addAction(QStringLiteral("actClose"), tr("Close"), {}, [this] { close(); }));
+        makeAction(QStringLiteral("actClose"), tr("Close"), {}, [this] { close(); }));
 }
 
 int ReportPreviewForm::Left() const

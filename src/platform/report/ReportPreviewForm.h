@@ -120,7 +120,8 @@ protected:
 private:
     void createActions();
     void createPanes();
-    QAction *addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
+    // An action of the window with its object name, shortcut and tool tip.
+    QAction *makeAction(const QString &name, const QString &text, const QKeySequence &shortcut,
         const std::function<void()> &slot);
     void pagesChanged();
     void currentPageChanged(int index);
