@@ -1,9 +1,7 @@
 // Times the calculator report's longest schedule (3,334 months) through the
 // report layer: the layout pass alone, and the whole job into a PDF file.
-#include "calculator/Amortization.h"
-#include "calculator/ScheduleModel.h"
-#include "platform/report/Report.h"
-#include "platform/report/ReportLayout.h"
+#include "LongReport.h"
+#include "QtBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,28 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-struct LongReport
-{
-    LongReport()
-    {
-        ScheduleInputs in;
-        in.Balance = 50000;
-        in.APR = 0;
-        in.MinPmtPct = 0;
-        model.SetRows(BuildSchedule(in).Rows);
-        ReportLayout::Load(report, QStringLiteral(":/reports/Report1.json"));
-        report.DBPipeline(QStringLiteral("ppDBPipeline1"))
-            ->SetModel(&model, ScheduleModel::ValueRole);
-        report.JITPipelineNamed(QStringLiteral("ppJITPipeline1"))->OnGetFieldValue
-            = [](const QString &name, QVariant &value) {
-                  if (name == QLatin1String("Title"))
-                      value = QStringLiteral("Minimum Payment Calculator");
-              };
-    }
-    ScheduleModel model;
-    Report report;
-};
 
 void BM_LayoutPass3334Months(benchmark::State &state)
 {
@@ -60,11 +36,5 @@ BENCHMARK(BM_PdfFile3334Months)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -30,6 +30,7 @@ test_packages=(
   imagemagick poppler-utils tesseract-ocr
   python3
   desktop-file-utils
+  locales
 )
 
 packages=("${run_packages[@]}")
@@ -55,4 +56,14 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A float-settings test runs under a German locale, whose decimal point is a
+# comma; for the tests it is generated where it is missing.
+if [[ "${1:-}" != --run ]] && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
 fi

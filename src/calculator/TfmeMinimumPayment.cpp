@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/NumericEdit.h"
 #include "platform/widgets/TrackBar.h"
@@ -404,21 +405,22 @@ void TfmeMinimumPayment::Calculate()
     Schedule schedule = BuildSchedule(inputs);
 
     ClientDataSet1->SetRows(std::move(schedule.Rows));
-    if (schedule.HasMonths) {
+    if (schedule.HasMonths)
         MonthlyPayment = schedule.MonthlyPayment;
-        txtMinPmtValue->setText(FormatNumber(MonthlyPayment, 2));
-    } else {
-        // No month ran (balance 0): a zero amount, like the other four values.
-        txtMinPmtValue->setText(FormatNumber(0, 2));
-    }
+    // No month ran (balance 0): a zero amount, like the other four values.
+    FSummary.MinPmt = schedule.HasMonths ? MonthlyPayment : 0;
+    FSummary.TotalInterest = schedule.TotalInterest;
+    FSummary.TotalPaid = edtBalance->Value() + schedule.TotalInterest;
+    FSummary.Payments = schedule.Months;
+    txtMinPmtValue->setText(FormatNumber(FSummary.MinPmt, 2));
     SizeNewBalanceColumn();
     if (schedule.Months > 0) {
         RzDBGrid1->setCurrentIndex(ClientDataSet1->index(0, 0));
         RzDBGrid1->scrollToTop();
     }
-    txtTotalFinanceChargeValue->setText(FormatNumber(schedule.TotalInterest, 2));
-    txtTotalMoneyPaidValue->setText(FormatNumber(edtBalance->Value() + schedule.TotalInterest, 2));
-    txtNumberofPaymentsValue->setText(FormatNumber(schedule.Months, 0));
+    txtTotalFinanceChargeValue->setText(FormatNumber(FSummary.TotalInterest, 2));
+    txtTotalMoneyPaidValue->setText(FormatNumber(FSummary.TotalPaid, 2));
+    txtNumberofPaymentsValue->setText(FormatNumber(FSummary.Payments, 0));
     txtPayoffLength->setText(PayoffText(schedule.Months));
     emit Calculated();
 }

@@ -20,7 +20,9 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QVariant;
+class PreviewGeometry;
 class Report;
+class ReportPreview;
 class ScheduleModel;
 class TrackBar;
 
@@ -82,9 +84,10 @@ public:
 
     PropertyStore RzPropertyStore1;
 
-    // The printed report of the calculation (layout forms/reports/Report1.json)
-    // and its handlers; see TfmeMinimumPaymentReport.cpp.
+    // The printed report of the calculation (layout forms/reports/Report1.json),
+    // its preview and its handlers; see TfmeMinimumPaymentReport.cpp.
     std::unique_ptr<Report> Report1;
+    std::unique_ptr<ReportPreview> Report1Preview;
     void RzBitBtn1Click();
     void Report1PreviewFormCreate();
     void Report1PreviewFormClose();
@@ -149,6 +152,8 @@ private:
     void setUpReport();
     // The title band's preparation: legend colours, hidden copyright, pie points.
     void prepareTitleBand();
+    // The preview's stored geometry: the four PrintPreview fields.
+    PreviewGeometry previewGeometry();
     void bindHandlers();
     void buildPropertyStore();
 
@@ -210,4 +215,15 @@ private:
     Extended AbsoluteMinimumPayment = 0;
     Extended MonthlyPayment = 0;
     int ExtraMoney = 0;
+
+    // The summary of the last calculation as numbers, for the report: the
+    // values the summary texts show.
+    struct Summary
+    {
+        Extended MinPmt = 0;
+        Extended TotalInterest = 0;
+        Extended TotalPaid = 0;
+        int Payments = 0;
+    };
+    Summary FSummary;
 };

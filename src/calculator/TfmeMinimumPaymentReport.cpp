@@ -3,17 +3,20 @@
 //
 // The layout (bands, elements, pipelines) is data in forms/reports/Report1.json.
 // The schedule pipeline reads ClientDataSet1's rows; the one-record pipeline
-// asks ppJITPipeline1GetFieldValue for the inputs and the summary texts. Every
-// print job starts with Report1BeforePrint, which reloads the settings, puts
-// the preview window back to the stored geometry and prepares the title band.
+// asks ppJITPipeline1GetFieldValue for the inputs and the summary, which it
+// supplies as the numbers of the last calculation, so the report shows what
+// the screen shows in every locale. Every print job starts with
+// Report1BeforePrint, which reloads the settings, puts the preview window
+// back to the stored geometry and prepares the title band.
 
-#include "calculator/ReportMargins.h"
 #include "calculator/ScheduleModel.h"
 #include "calculator/TfmeMinimumPayment.h"
 #include "platform/app/Exception.h"
-#include "platform/format/DisplayFormat.h"
+#include "platform/report/PreviewGeometry.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportMargins.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPreviewForm.h"
 #include "platform/widgets/NumericEdit.h"
 
@@ -24,8 +27,6 @@
 #include <QVariant>
 
 namespace {
-
-PENWICK_DECLARE_EXCEPTION(EConvertError, Exception)
 
 const QString kLayout = QStringLiteral(":/reports/Report1.json");
 
@@ -90,8 +91,9 @@ void TfmeMinimumPayment::setUpReport()
     if (ReportBand *footer = Report1->Band(QStringLiteral("ppFooterBand1")))
         footer->OnBeforePrint = [this] { ppFooterBand1BeforePrint(); };
     Report1->OnBeforePrint = [this] { Report1BeforePrint(); };
-    Report1->OnPreviewFormCreate = [this] { Report1PreviewFormCreate(); };
-    Report1->OnPreviewFormClose = [this] { Report1PreviewFormClose(); };
+    Report1Preview = std::make_unique<ReportPreview>(*Report1);
+    Report1Preview->OnPreviewFormCreate = [this] { Report1PreviewFormCreate(); };
+    Report1Preview->OnPreviewFormClose = [this] { Report1PreviewFormClose(); };
 }
 
 void TfmeMinimumPayment::RzBitBtn1Click()
@@ -101,24 +103,16 @@ void TfmeMinimumPayment::RzBitBtn1Click()
     {
         // An error inside the print still leaves the grid following its data.
         const ControlsDisabled disabled(*ClientDataSet1);
-        Report1->Print();
+        Report1Preview->Print();
     }
     txtBalance->setFocus();
 }
 
 void TfmeMinimumPayment::Report1PreviewFormCreate()
 {
-    const PrinterCaps caps = Report1->CurrentPrinterCaps();
-    PrinterMeasures printer;
-    printer.dx = caps.DpiX;
-    printer.dy = caps.DpiY;
-    printer.w = caps.HorzRes;
-    printer.h = caps.VertRes;
-    printer.oy = caps.OffsetY;
-    printer.ox = caps.OffsetX;
-    ApplyPrinterMargins(Report1->PrinterSetup, printer);
+    ApplyPrinterMargins(Report1->PrinterSetup, CurrentPrinterMeasures(Report1->PrinterSetup));
 
-    ReportPreviewForm *form = Report1->PreviewForm();
+    ReportPreviewForm *form = Report1Preview->PreviewForm();
     if (!form)
         return;
     Report1->PreviewFormSettings.ZoomPercentage = 100;
@@ -138,13 +132,10 @@ void TfmeMinimumPayment::Report1PreviewFormCreate()
 
 void TfmeMinimumPayment::Report1PreviewFormClose()
 {
-    ReportPreviewForm *form = Report1->PreviewForm();
+    ReportPreviewForm *form = Report1Preview->PreviewForm();
     if (!form)
         return;
-    PrintPreviewHeight = form->Height();
-    PrintPreviewLeft = form->Left();
-    PrintPreviewTop = form->Top();
-    PrintPreviewWidth = form->Width();
+    previewGeometry().CaptureFrom(*form);
     SetLabelTag(lblPPHeight, PrintPreviewHeight);
     SetLabelTag(lblPPLeft, PrintPreviewLeft);
     SetLabelTag(lblPPTop, PrintPreviewTop);
@@ -162,12 +153,14 @@ void TfmeMinimumPayment::Report1BeforePrint()
     PrintPreviewTop = LabelTag(lblPPTop);
     PrintPreviewWidth = LabelTag(lblPPWidth);
     prepareTitleBand();
-    if (ReportPreviewForm *form = Report1->PreviewForm()) {
-        form->SetLeft(PrintPreviewLeft);
-        form->SetTop(PrintPreviewTop);
-        form->SetWidth(PrintPreviewWidth);
-        form->SetHeight(PrintPreviewHeight);
-    }
+    if (ReportPreviewForm *form = Report1Preview->PreviewForm())
+        previewGeometry().ApplyTo(*form);
+}
+
+PreviewGeometry TfmeMinimumPayment::previewGeometry()
+{
+    return PreviewGeometry(
+        PrintPreviewLeft, PrintPreviewTop, PrintPreviewWidth, PrintPreviewHeight);
 }
 
 void TfmeMinimumPayment::ppJITPipeline1GetFieldValue(const QString &FieldName, QVariant &Value)
@@ -181,7 +174,7 @@ void TfmeMinimumPayment::ppJITPipeline1GetFieldValue(const QString &FieldName, Q
     else if (FieldName == QLatin1String("MinPmtPct"))
         Value = double(edtMinPmtPct->Value());
     else if (FieldName == QLatin1String("MinPmt"))
-        Value = QString(txtMinPmtValue->text()).remove(QLatin1Char(','));
+        Value = double(FSummary.MinPmt);
     else if (FieldName == QLatin1String("ExtraMoney")) {
         // The items are whole numbers; with none selected the field stays empty.
         const int index = ExtraMoneyIndex();
@@ -190,11 +183,11 @@ void TfmeMinimumPayment::ppJITPipeline1GetFieldValue(const QString &FieldName, Q
     } else if (FieldName == QLatin1String("ConstantPayment"))
         Value = cbxConstantPayment->isChecked();
     else if (FieldName == QLatin1String("TotalInterestPaid"))
-        Value = txtTotalFinanceChargeValue->text();
+        Value = double(FSummary.TotalInterest);
     else if (FieldName == QLatin1String("TotalMoneyPaid"))
-        Value = txtTotalMoneyPaidValue->text();
+        Value = double(FSummary.TotalPaid);
     else if (FieldName == QLatin1String("NumberOfPayments"))
-        Value = txtNumberofPaymentsValue->text();
+        Value = FSummary.Payments;
     else if (FieldName == QLatin1String("LengthOfPayoffTime"))
         Value = txtPayoffLength->text();
 }
@@ -206,9 +199,6 @@ void TfmeMinimumPayment::ppTitleBand2BeforePrint()
 
 void TfmeMinimumPayment::prepareTitleBand()
 {
-    const QString interestText
-        = QString(txtTotalFinanceChargeValue->text()).remove(QLatin1Char(','));
-
     ReportElement &balanceSwatch = element(*Report1, QStringLiteral("ppShape4"));
     balanceSwatch.BrushColor = kBalanceColour;
     balanceSwatch.PenColor = kSwatchOutline;
@@ -220,12 +210,7 @@ void TfmeMinimumPayment::prepareTitleBand()
     auto &series = element(*Report1, QStringLiteral("ppDPTeeChart1")).Chart.Series1;
     series.Clear();
     series.AddPoint(double(edtBalance->Value()), QStringLiteral("Balance"), kBalanceColour);
-    const std::optional<long double> interest = DisplayFormat::ParseNumber(interestText);
-    if (!interest) {
-        throw EConvertError(
-            QStringLiteral("'%1' is not a valid floating point value").arg(interestText));
-    }
-    series.AddPoint(double(*interest), QStringLiteral("Interest"), kInterestColour);
+    series.AddPoint(double(FSummary.TotalInterest), QStringLiteral("Interest"), kInterestColour);
 }
 
 void TfmeMinimumPayment::ppFooterBand1BeforePrint()

@@ -6,6 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/shell/UrlOpener.h"
 #include "platform/widgets/GroupBar.h"
 #include "platform/widgets/GroupBarGroup.h"
@@ -31,8 +32,6 @@
 TfmMain *fmMain = nullptr;
 
 namespace {
-
-const QString Section102070 = QStringLiteral("102070");
 
 constexpr int SidePanelWidth = 274;
 constexpr int ClientWidth = 944;
@@ -338,11 +337,7 @@ void TfmMain::createSettingsItems()
 
 void TfmMain::FormCreate()
 {
-    IniFile &ini = m_dataModule.RzRegIniFile1;
-    F102070Height = ini.ReadInteger(Section102070, QStringLiteral("Height"), 800);
-    F102070Width = ini.ReadInteger(Section102070, QStringLiteral("Width"), 914);
-    F102070Top = ini.ReadInteger(Section102070, QStringLiteral("Left"), 10);
-    F102070Left = ini.ReadInteger(Section102070, QStringLiteral("Top"), 10);
+    readBudgetPreviewGeometry();
     RzPropertyStore1.Load();
     UpdateGroups();
     ResourceTabCreate();
@@ -374,13 +369,7 @@ void TfmMain::closeEvent(QCloseEvent *event)
 
 void TfmMain::FormClose()
 {
-    IniFile &ini = m_dataModule.RzRegIniFile1;
-    closeStep([&] {
-        ini.WriteInteger(Section102070, QStringLiteral("Height"), F102070Height);
-        ini.WriteInteger(Section102070, QStringLiteral("Width"), F102070Width);
-        ini.WriteInteger(Section102070, QStringLiteral("Left"), F102070Top);
-        ini.WriteInteger(Section102070, QStringLiteral("Top"), F102070Left);
-    });
+    closeStep([this] { writeBudgetPreviewGeometry(); });
     if (FResourceFrame)
         closeStep([this] { FResourceFrame->RzPropertyStore1.Save(); });
     closeStep([this] { RzPropertyStore1.Save(); });

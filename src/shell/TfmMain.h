@@ -21,7 +21,9 @@ class QStackedWidget;
 class QThread;
 class QToolBar;
 class QToolButton;
+class PreviewGeometry;
 class Report;
+class ReportPreview;
 class TdmPenwick;
 class TfmeMinimumPayment;
 namespace Ui {
@@ -107,12 +109,18 @@ public:
     // The budget sheet (layout forms/reports/rpt102070Budget.json) and its
     // handlers; see TfmMainBudget.cpp.
     std::unique_ptr<Report> rpt102070Budget;
+    std::unique_ptr<ReportPreview> rpt102070BudgetPreview;
     void rpt102070BudgetPreviewFormCreate();
     void rpt102070BudgetBeforePrint();
     void rpt102070BudgetPreviewFormClose();
     void ppFooterBand1BeforePrint();
 
-    // Budget preview geometry, section "102070" (its "Left" and "Top" keys are crossed).
+    // Budget preview geometry, section "102070" (its "Left" and "Top" keys are
+    // crossed), read at creation and written at the preview's and the window's
+    // close.
+    PreviewGeometry budgetPreviewGeometry();
+    void readBudgetPreviewGeometry();
+    void writeBudgetPreviewGeometry();
     int F102070Height = 800;
     int F102070Width = 914;
     int F102070Top = 10;

@@ -1,9 +1,14 @@
 #include "test_frame_support.h"
 
-#include "calculator/ReportMargins.h"
 #include "platform/app/Application.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportMargins.h"
+#include "platform/report/ReportOutline.h"
+#include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPreviewForm.h"
+#include "platform/report/ReportThumbnails.h"
+#include "platform/settings/ScreenFit.h"
 
 #include "support/PdfText.h"
 #include "support/PreviewCloser.h"
@@ -11,10 +16,12 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLocale>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -160,8 +167,7 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
     bool pageWidth = false;
     whenPreviewOpens([&](ReportPreviewForm &form) {
         opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
-        pageWidth = form.Viewer()->zoomMode() == QPrintPreviewWidget::FitToWidth
-            && form.Viewer()->viewMode() == QPrintPreviewWidget::SinglePageView;
+        pageWidth = form.PageView()->Mode() == ReportPageView::FitWidth;
         caption = form.windowTitle();
         minMax = form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
         form.SetLeft(120);
@@ -178,9 +184,8 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
     EXPECT_FALSE(minMax);
     EXPECT_TRUE(pageWidth) << "fitted to the page width, pages in one continuous column";
     // The margins come from the printer in use, here the PDF device.
-    const PrinterCaps caps = frame->Report1->CurrentPrinterCaps();
-    const ReportMargins margins = MarginsFromPrinter(
-        { caps.DpiX, caps.DpiY, caps.HorzRes, caps.VertRes, caps.OffsetY, caps.OffsetX });
+    const ReportMargins margins
+        = MarginsFromPrinter(CurrentPrinterMeasures(frame->Report1->PrinterSetup));
     const ReportPageSetup &setup = frame->Report1->PrinterSetup;
     EXPECT_NEAR(setup.MarginTop(), double(margins.Top), 1e-6);
     EXPECT_NEAR(setup.MarginBottom(), double(margins.Bottom), 1e-6);
@@ -196,18 +201,51 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
         EXPECT_TRUE(file.contains(line)) << line;
 }
 
-TEST_F(ReportFixture, EveryJobPutsThePreviewBackToTheStoredPlace)
+TEST_F(ReportFixture, EveryJobPutsThePreviewBackToTheStoredPlaceFittedIntoTheScreen)
 {
     create();
     QRect afterJob;
+    QRect available;
     whenPreviewOpens([&](ReportPreviewForm &form) {
+        available = form.screen()->availableGeometry();
         form.SetLeft(300);
         form.SetHeight(500);
         form.Rerender();
         afterJob = QRect(form.Left(), form.Top(), form.Width(), form.Height());
     });
     frame->RzBitBtn1->click();
-    EXPECT_EQ(afterJob, QRect(10, 10, 914, 800));
+    EXPECT_EQ(afterJob, ScreenFit::FitInside(QRect(10, 10, 914, 800), available));
+}
+
+TEST_F(ReportFixture, ThePlaceTheUserLeftIsStoredNotTheFittedOne)
+{
+    // Larger than any screen the tests run on: the preview opens fitted.
+    writeSettings(
+        { "lblPPHeight.Tag=4000", "lblPPLeft.Tag=-50", "lblPPTop.Tag=20", "lblPPWidth.Tag=5000" });
+    create();
+    QRect opened;
+    QRect available;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        available = form.screen()->availableGeometry();
+        opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
+    });
+    frame->RzBitBtn1->click();
+    EXPECT_EQ(opened, ScreenFit::FitInside(QRect(-50, 20, 5000, 4000), available));
+    EXPECT_TRUE(available.contains(opened));
+    EXPECT_EQ(QRect(frame->PrintPreviewLeft, frame->PrintPreviewTop, frame->PrintPreviewWidth,
+                  frame->PrintPreviewHeight),
+        QRect(-50, 20, 5000, 4000))
+        << "closed where it was put: the stored place stays";
+
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        form.SetLeft(opened.left() + 5);
+        form.SetWidth(opened.width() - 40);
+    });
+    frame->RzBitBtn1->click();
+    EXPECT_EQ(QRect(frame->PrintPreviewLeft, frame->PrintPreviewTop, frame->PrintPreviewWidth,
+                  frame->PrintPreviewHeight),
+        QRect(opened.left() + 5, opened.top(), opened.width() - 40, opened.height()))
+        << "moved by the user: where it was left";
 }
 
 TEST_F(ReportFixture, FailedPrintLeavesTheGridFollowingItsData)
@@ -216,15 +254,143 @@ TEST_F(ReportFixture, FailedPrintLeavesTheGridFollowingItsData)
     QStringList errors;
     Application::setErrorSink(
         [&errors](const QString &, const QString &message) { errors << message; });
-    // A summary text the title band cannot read as a number fails the job.
-    frame->txtTotalFinanceChargeValue->setText(QStringLiteral("n/a"));
+    // A layout without a legend swatch fails the title band's preparation.
+    auto &elements = frame->Report1->Band(QStringLiteral("ppTitleBand2"))->Elements;
+    elements.erase(std::find_if(elements.begin(), elements.end(),
+        [](const ReportElement &e) { return e.Name == QLatin1String("ppShape4"); }));
     frame->ClientDataSet1->DisableControls();
     whenPreviewOpens([](ReportPreviewForm &) {});
     frame->RzBitBtn1->click();
     Application::setErrorSink({});
     EXPECT_FALSE(frame->ClientDataSet1->ControlsDisabled());
     ASSERT_FALSE(errors.isEmpty());
-    EXPECT_TRUE(errors.first().contains(QStringLiteral("'n/a'"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("ppShape4")))
+        << errors.first().toStdString();
 }
+
+TEST_F(ReportFixture, SearchFindsTheScheduleTextsOnTheirPages)
+{
+    create();
+    int pageOf2078 = 0;
+    size_t matches2078 = 0;
+    int strongPage = -1;
+    std::vector<int> principalPages;
+    int pages = 0;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        pages = frame->Report1->PageCount();
+        form.Find(QStringLiteral("2,078.33"));
+        pageOf2078 = form.CurrentPage();
+        matches2078 = form.Search().Matches().size();
+        strongPage = form.Search().Matches()[size_t(form.Search().Current())].Page;
+        form.Find(QStringLiteral("principal"));
+        for (const ReportMatch &match : form.Search().Matches())
+            principalPages.push_back(match.Page + 1);
+    });
+    frame->RzBitBtn1->click();
+    // Row 1's new balance and row 2's balance, both on the first schedule page.
+    EXPECT_EQ(pageOf2078, 2);
+    EXPECT_EQ(matches2078, 2u);
+    EXPECT_EQ(strongPage, 1);
+    std::vector<int> everySchedulePage;
+    for (int page = 2; page <= pages; ++page)
+        everySchedulePage.push_back(page);
+    EXPECT_EQ(principalPages, everySchedulePage) << "one column title a schedule page";
+}
+
+TEST_F(ReportFixture, ThumbnailsAndOutlineListEveryPageHiddenAtFirst)
+{
+    create();
+    int pages = 0;
+    int thumbnails = 0;
+    int outline = 0;
+    bool hidden = false;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        pages = frame->Report1->PageCount();
+        thumbnails = form.Thumbnails()->EntryCount();
+        outline = form.Outline()->EntryCount();
+        hidden = form.Thumbnails()->isHidden() && form.Outline()->isHidden();
+    });
+    frame->RzBitBtn1->click();
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(thumbnails, pages);
+    EXPECT_EQ(outline, pages);
+    EXPECT_TRUE(hidden);
+}
+
+// The report's supplied values, summary and pie under the number formats of
+// several locales: what prints is what the screen shows.
+struct LocaleCase
+{
+    const char *name;
+    const char16_t *thousands;
+    const char16_t *decimal;
+};
+
+class ReportLocales : public ReportFixture, public ::testing::WithParamInterface<LocaleCase>
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        saved = CurrentNumberSeparators();
+        savedIniSeparator = IniFile::DecimalSeparator();
+        savedCLocale = std::setlocale(LC_NUMERIC, nullptr);
+        const QString decimal = QString::fromUtf16(GetParam().decimal);
+        SetNumberSeparators({ QString::fromUtf16(GetParam().thousands), decimal });
+        IniFile::SetDecimalSeparator(decimal[0]);
+        // The C library follows the user's locale too, where it is generated.
+        if (decimal == QLatin1String(","))
+            std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    }
+    void TearDown() override
+    {
+        ReportFixture::TearDown();
+        SetNumberSeparators(saved);
+        IniFile::SetDecimalSeparator(savedIniSeparator);
+        std::setlocale(LC_NUMERIC, savedCLocale.c_str());
+    }
+    NumberSeparators saved;
+    QChar savedIniSeparator;
+    std::string savedCLocale;
+};
+
+TEST_P(ReportLocales, ReportValuesEqualTheScreens)
+{
+    create();
+    // A first payment above 1,000 and totals in the thousands.
+    frame->edtBalance->SetValue(50000);
+    frame->edtMinPmtPct->SetValue(2.5);
+    // As the Print button does: the job reloads the settings it saved.
+    frame->RzPropertyStore1.Save();
+    frame->Report1->Generate();
+    EXPECT_EQ(double(frame->edtBalance->Value()), 50000.0);
+    EXPECT_EQ(double(frame->edtAPR->Value()), 17.9);
+    const QStringList texts = frame->Report1->TextsOnPage(0);
+    const QString sep = QString::fromUtf16(GetParam().thousands);
+    const QString dec = QString::fromUtf16(GetParam().decimal);
+    for (QLabel *label : { frame->txtMinPmtValue, frame->txtTotalFinanceChargeValue,
+             frame->txtTotalMoneyPaidValue, frame->txtNumberofPaymentsValue }) {
+        ASSERT_FALSE(label->text().isEmpty());
+        EXPECT_TRUE(texts.contains(label->text()))
+            << label->objectName().toStdString() << " " << label->text().toStdString() << " in "
+            << texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(frame->txtMinPmtValue->text().contains(sep)) << "the case needs thousands";
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("50") + sep + QStringLiteral("000") + dec + QStringLiteral("00")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("2") + dec + QStringLiteral("5")));
+    const auto &points
+        = frame->Report1->Element(QStringLiteral("ppDPTeeChart1"))->Chart.Series1.Points;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(FormatNumber(points[1].Value, 2), frame->txtTotalFinanceChargeValue->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calculator, ReportLocales,
+    ::testing::Values(LocaleCase { "C", u",", u"." }, LocaleCase { "en_US", u",", u"." },
+        LocaleCase { "de_DE", u".", u"," },
+        // French groups thousands with a narrow no-break space.
+        LocaleCase { "fr_FR", u"\u202F", u"," }),
+    CaseName());
 
 } // namespace

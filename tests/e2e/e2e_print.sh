@@ -7,37 +7,11 @@
 # Arguments: the built program, this folder, the build folder of the program.
 set -uo pipefail
 source "$2/lib.sh"
+source "$2/preview_lib.sh"
 e2e_begin "$@"
 e2e_install_data
 ini="$work/bin/penwick.ini"
-
-LC_ALL=C.UTF-8 PENWICK_COMMON_APPDATA="$work/data" "$work/bin/penwick" &
-pid=$!
-e2e_track "$pid"
-main=$(e2e_wait_window '^Penwick$' 30) || e2e_fail "main window did not appear"
-sleep 1
-
-# Clicks at a point of the main window's client area (a first run places the
-# side panel and the calculator the same way every time).
-click_main() {
-  xdotool mousemove --window "$main" "$1" "$2" click 1 || e2e_fail "could not click at $1,$2"
-}
-
-# "x y width height" of a window's client area on the screen.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
-}
-
-# Waits up to 20 s for window $1 to be gone.
-wait_gone() {
-  for ((i = 0; i < 200; i++)); do
-    xwininfo -id "$1" >/dev/null 2>&1 || return 0
-    xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+start_program
 
 # The value of key $2 in section $1 of the settings file.
 setting() {
@@ -53,10 +27,10 @@ PY
 }
 
 # Opens a preview with the click at $2 $3, checks it is modal and where it
-# opened, moves it to 200,150, closes it and opens it again: it must open where
-# it was left. $1 is its caption; $4 checks the settings after the close.
+# opened, moves it sideways, closes it and opens it again: it
+# must open where it was left. $1 is its caption; $4 checks the settings after the close.
 check_preview() {
-  local caption=$1 x=$2 y=$3 check_stored=$4 preview first moved again state
+  local caption=$1 x=$2 y=$3 check_stored=$4 preview first moved state
   click_main "$x" "$y"
   preview=$(e2e_wait_window "^$caption\$" 30) || e2e_fail "$caption: preview did not open"
   sleep 1
@@ -69,27 +43,25 @@ check_preview() {
   (((flags & 1) && !(functions & 0x18))) || e2e_fail "$caption: minimize or maximize allowed ($hints)"
   first=$(geometry "$preview")
   read -r fx fy fw fh <<<"$first"
-  # Stored outer frame: 10,10, 914 x 800; the client area lies just inside it.
-  ((fx >= 10 && fx <= 20 && fy >= 10 && fy <= 50)) || e2e_fail "$caption: opened at $first"
-  ((fw > 880 && fw <= 914 && fh > 740 && fh <= 800)) || e2e_fail "$caption: opened as $first"
+  # Stored outer frame: 10,10, 914 x 800, fitted into the screen (it is at
+  # least 1024 x 768); the client area lies just inside it.
+  local sw sh top height
+  read -r sw sh <<<"$(xdotool getdisplaygeometry)"
+  height=$((sh < 800 ? sh : 800))
+  top=$((sh >= 810 ? 10 : sh - height))
+  ((fx >= 10 && fx <= 20 && fy >= top && fy <= top + 50)) ||
+    e2e_fail "$caption: opened at $first on a screen of $sw x $sh"
+  ((fw > 880 && fw <= 914 && fh > height - 60 && fh <= height)) ||
+    e2e_fail "$caption: opened as $first on a screen of $sw x $sh"
 
-  xdotool windowmove "$preview" 200 150
+  # Sideways, so the window still fits the screen and opens again as left.
+  xdotool windowmove "$preview" 60 "$fy"
   sleep 1
   moved=$(geometry "$preview")
   [[ "$moved" != "$first" ]] || e2e_fail "$caption: the window manager did not move the preview"
-  wmctrl -i -c "$preview" || e2e_fail "$caption: could not close the preview"
-  wait_gone "$preview" "^$caption\$" || e2e_fail "$caption: preview did not close"
-  sleep 0.5
+  close_preview "$preview" "^$caption\$"
   $check_stored || e2e_fail "$caption: settings after the close: $(tr -d '\r' <"$ini")"
-
-  click_main "$x" "$y"
-  preview=$(e2e_wait_window "^$caption\$" 30) || e2e_fail "$caption: preview did not open again"
-  sleep 1
-  again=$(geometry "$preview")
-  [[ "$again" == "$moved" ]] || e2e_fail "$caption: opened again at $again, left at $moved"
-  wmctrl -i -c "$preview" || e2e_fail "$caption: could not close the preview again"
-  wait_gone "$preview" "^$caption\$" || e2e_fail "$caption: preview did not close again"
-  sleep 0.5
+  check_reopens_where_left "$caption" "$x" "$y" "$moved"
 }
 
 calculator_stored() {
@@ -99,7 +71,7 @@ calculator_stored() {
   width=$(setting MinimumPaymentCalculator lblPPWidth.Tag)
   height=$(setting MinimumPaymentCalculator lblPPHeight.Tag)
   [[ -n "$left" && -n "$top" && -n "$width" && -n "$height" ]] || return 1
-  ((left > 100 && top > 100 && width > 880 && height > 740))
+  ((left > 40 && top >= 0 && width > 880 && height > 700))
 }
 
 budget_stored() {
@@ -108,7 +80,7 @@ budget_stored() {
   top_edge=$(setting 102070 Left)
   left_edge=$(setting 102070 Top)
   [[ -n "$top_edge" && -n "$left_edge" ]] || return 1
-  ((left_edge > 150 && top_edge > 100 && top_edge < left_edge))
+  ((left_edge > 40 && top_edge >= 0 && top_edge < left_edge))
 }
 
 # The calculator page, then its Print button.
@@ -118,7 +90,5 @@ check_preview "Minimum Payment Calculator" 820 572 calculator_stored
 # The budget sheet from the side panel's "Additional Resources" group.
 check_preview "10-20-70 Budget" 71 300 budget_stored
 
-wmctrl -i -c "$main" || e2e_fail "could not close the main window"
-e2e_wait_exit "$pid" 30 || e2e_fail "program did not end after its window was closed"
-[[ $E2E_EXIT -eq 0 ]] || e2e_fail "exit code $E2E_EXIT"
+close_program
 echo "e2e_print: passed"

@@ -214,6 +214,12 @@ TEST(ReportLayoutErrors, MalformedLayoutsAreRefusedWithTheReason)
               {"name":"d","kind":"detail","height":5},{"name":"e","kind":"detail","height":5}]})json" },
         { "margin missing",
             R"json({"name":"x","page":{"margins":{"top":1,"bottom":1,"left":1}},"bands":[]})json" },
+        { "unknown pane setting",
+            R"json({"name":"x","page":{"margins":{"top":1,"bottom":1,"left":1,"right":1}},
+              "preview":{"thumbnails":"visible"},"bands":[]})json" },
+        { "search setting not a flag",
+            R"json({"name":"x","page":{"margins":{"top":1,"bottom":1,"left":1,"right":1}},
+              "preview":{"textSearch":"yes"},"bands":[]})json" },
     };
     for (const BadLayout &c : cases) {
         Report report;

@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportMargins.h"
 
 #include "support/FixedSeparators.h"
 #include <gtest/gtest.h>
@@ -127,18 +128,18 @@ TEST_F(ReportPdfTest, LandscapeGivesALandscapeLetterSheet)
     EXPECT_TRUE(info.contains(QStringLiteral("792 x 612 pts"))) << info.toStdString();
 }
 
-TEST(ReportPrinterCaps, WithoutAPrinterThePdfDeviceMeasuresALetterSheet)
+TEST(ReportPrinterMeasures, WithoutAPrinterThePdfDeviceMeasuresALetterSheet)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed";
-    const PrinterCaps caps = Report().CurrentPrinterCaps();
-    ASSERT_GT(caps.DpiX, 0);
-    ASSERT_GT(caps.DpiY, 0);
+    const PrinterMeasures m = CurrentPrinterMeasures(ReportPageSetup());
+    ASSERT_GT(m.dx, 0);
+    ASSERT_GT(m.dy, 0);
     // The printable area and its offsets lie within the 8.5 x 11 inch sheet.
-    EXPECT_GE(caps.OffsetX, 0);
-    EXPECT_GE(caps.OffsetY, 0);
-    EXPECT_NEAR(caps.DpiX * 8.5 - caps.OffsetX - caps.HorzRes, caps.OffsetX, 2);
-    EXPECT_NEAR(caps.DpiY * 11 - caps.OffsetY - caps.VertRes, caps.OffsetY, 2);
+    EXPECT_GE(m.ox, 0);
+    EXPECT_GE(m.oy, 0);
+    EXPECT_NEAR(double(m.dx * 8.5L - m.ox - m.w), double(m.ox), 2);
+    EXPECT_NEAR(double(m.dy * 11 - m.oy - m.h), double(m.oy), 2);
 }
 
 TEST_F(ReportPdfTest, PaintsTheSamePageEveryTime)

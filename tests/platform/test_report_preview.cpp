@@ -1,14 +1,15 @@
 #include "platform/app/Application.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPreviewForm.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QGraphicsView>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -16,29 +17,6 @@
 #include <memory>
 
 namespace {
-
-TEST(PreviewZoomArithmetic, PercentagesMapToTheViewScaleAtPinnedResolutions)
-{
-    struct Case
-    {
-        int percent;
-        double screenDpi;
-        double printerDpi;
-        double scale;
-    };
-    const Case cases[] = {
-        { 100, 96, 1200, 0.08 }, { 100, 120, 600, 0.2 }, { 250, 96, 1200, 0.2 },
-        { 25, 96, 300, 0.08 }, { 400, 96, 1200, 0.2 }, // kept at 250
-        { 10, 96, 1200, 0.02 }, // kept at 25
-    };
-    for (const Case &c : cases) {
-        const double scale = PreviewZoom::FactorForPercentage(c.percent, c.screenDpi, c.printerDpi);
-        EXPECT_NEAR(scale, c.scale, 1e-12)
-            << c.percent << " " << c.screenDpi << " " << c.printerDpi;
-        EXPECT_EQ(PreviewZoom::PercentageForFactor(scale, c.screenDpi, c.printerDpi),
-            PreviewZoom::ClampPercentage(c.percent));
-    }
-}
 
 const char *const OnePageLayout = R"json({
   "name": "Preview",
@@ -63,11 +41,11 @@ protected:
 
     bool printWith(const std::function<void(ReportPreviewForm &)> &whileOpen)
     {
-        auto previousCreate = report.OnPreviewFormCreate;
-        report.OnPreviewFormCreate = [&, previousCreate] {
+        auto previousCreate = preview.OnPreviewFormCreate;
+        preview.OnPreviewFormCreate = [&, previousCreate] {
             if (previousCreate)
                 previousCreate();
-            ReportPreviewForm *form = report.PreviewForm();
+            ReportPreviewForm *form = preview.PreviewForm();
             auto first = std::make_shared<QMetaObject::Connection>();
             *first = QObject::connect(
                 form, &ReportPreviewForm::Rendered, form, [form, whileOpen, first] {
@@ -79,39 +57,40 @@ protected:
                 });
             QTimer::singleShot(10000, form, [form] { form->close(); });
         };
-        return report.Print();
+        return preview.Print();
     }
 
     Report report;
+    ReportPreview preview { report };
     QStringList errors;
 };
 
 TEST_F(ReportPreviewTest, RaisesCreatePrintAndCloseInOrderAroundTheModalWindow)
 {
     QStringList events;
-    report.OnPreviewFormCreate = [&] {
-        ReportPreviewForm *form = report.PreviewForm();
+    preview.OnPreviewFormCreate = [&] {
+        ReportPreviewForm *form = preview.PreviewForm();
         ASSERT_NE(form, nullptr);
         events << QStringLiteral("create visible=%1").arg(form->isVisible());
     };
     report.OnBeforePrint = [&] {
-        ASSERT_NE(report.PreviewForm(), nullptr);
+        ASSERT_NE(preview.PreviewForm(), nullptr);
         events << QStringLiteral("print");
     };
-    report.OnPreviewFormClose = [&] {
-        ASSERT_NE(report.PreviewForm(), nullptr);
-        events << QStringLiteral("close visible=%1").arg(report.PreviewForm()->isVisible());
+    preview.OnPreviewFormClose = [&] {
+        ASSERT_NE(preview.PreviewForm(), nullptr);
+        events << QStringLiteral("close visible=%1").arg(preview.PreviewForm()->isVisible());
     };
     bool modal = false;
     int pages = 0;
     EXPECT_TRUE(printWith([&](ReportPreviewForm &form) {
         modal = form.isModal() && QApplication::activeModalWidget() == &form;
-        pages = form.Viewer()->pageCount();
+        pages = form.PageView()->PageCount();
     }));
     EXPECT_TRUE(modal);
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(events, QStringList({ "create visible=0", "print", "close visible=1" }));
-    EXPECT_EQ(report.PreviewForm(), nullptr);
+    EXPECT_EQ(preview.PreviewForm(), nullptr);
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -128,7 +107,7 @@ TEST_F(ReportPreviewTest, EveryWayOfClosingRaisesTheCloseEventOnce)
     for (const auto &[name, closeIt] : ways) {
         int closes = 0;
         bool stillOpen = true;
-        report.OnPreviewFormClose = [&] { ++closes; };
+        preview.OnPreviewFormClose = [&] { ++closes; };
         printWith([&](ReportPreviewForm &form) {
             closeIt(form);
             stillOpen = form.isVisible();
@@ -141,15 +120,15 @@ TEST_F(ReportPreviewTest, EveryWayOfClosingRaisesTheCloseEventOnce)
 TEST_F(ReportPreviewTest, GeometryReadsBackAsSetAndTheTitleBarLosesMinimizeAndMaximize)
 {
     report.OnBeforePrint = [&] {
-        ReportPreviewForm *form = report.PreviewForm();
+        ReportPreviewForm *form = preview.PreviewForm();
         form->SetLeft(30);
         form->SetTop(40);
         form->SetWidth(914);
         form->SetHeight(800);
     };
-    report.OnPreviewFormCreate = [&] {
-        report.PreviewForm()->RemoveMinimizeButton();
-        report.PreviewForm()->RemoveMaximizeButton();
+    preview.OnPreviewFormCreate = [&] {
+        preview.PreviewForm()->RemoveMinimizeButton();
+        preview.PreviewForm()->RemoveMaximizeButton();
     };
     QRect seen;
     Qt::WindowFlags flags;
@@ -165,24 +144,20 @@ TEST_F(ReportPreviewTest, GeometryReadsBackAsSetAndTheTitleBarLosesMinimizeAndMa
 
 TEST_F(ReportPreviewTest, HundredPercentShowsThePageAtItsTrueSizeAndZoomIsKeptInRange)
 {
-    double pageWidthOnScreen = 0;
-    double expectedWidth = 0;
+    int pageWidthOnScreen = 0;
+    int expectedWidth = 0;
     int clamped = 0;
     int pageWidthPercentSmall = 0;
     int pageWidthPercentLarge = 0;
-    report.OnPreviewFormCreate = [&] {
+    preview.OnPreviewFormCreate = [&] {
         report.PreviewFormSettings.ZoomPercentage = 100;
         report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsPercentage;
-        report.PreviewForm()->ApplySettings();
+        preview.PreviewForm()->ApplySettings();
     };
     printWith([&](ReportPreviewForm &form) {
-        // The scene holds the pages in printer dots; at 100 % the view turns
-        // the sheet's 8.5 inches into 8.5 inches of screen pixels.
-        const auto *view = form.Viewer()->findChild<QGraphicsView *>();
-        ASSERT_NE(view, nullptr);
-        QPrinter printer(QPrinter::HighResolution);
-        pageWidthOnScreen = view->transform().m11() * 8.5 * printer.resolution();
-        expectedWidth = 8.5 * form.Viewer()->logicalDpiX();
+        // At 100 % the sheet's 8.5 inches take 8.5 inches of screen pixels.
+        pageWidthOnScreen = form.PageView()->Layout().PageSize().width();
+        expectedWidth = int(8.5 * form.PageView()->logicalDpiX());
         EXPECT_EQ(form.ZoomPercentage(), 100);
 
         report.PreviewFormSettings.ZoomPercentage = 300;
@@ -197,7 +172,7 @@ TEST_F(ReportPreviewTest, HundredPercentShowsThePageAtItsTrueSizeAndZoomIsKeptIn
         form.ApplySettings();
         pageWidthPercentLarge = form.ZoomPercentage();
     });
-    EXPECT_NEAR(pageWidthOnScreen, expectedWidth, 1.0);
+    EXPECT_EQ(pageWidthOnScreen, expectedWidth);
     EXPECT_EQ(clamped, 250);
     EXPECT_EQ(report.PreviewFormSettings.ZoomPercentage, 250);
     EXPECT_GT(pageWidthPercentLarge, pageWidthPercentSmall);
@@ -241,7 +216,7 @@ TEST_F(ReportPreviewTest, AFailingJobIsReportedOnceAndTheErrorBoxClosingRunsNoNe
     });
     int pages = -1;
     const bool ok = printWith([&](ReportPreviewForm &form) {
-        pages = form.Viewer()->pageCount();
+        pages = form.PageView()->PageCount();
         errorBox.hide();
         form.windowHandle()->requestActivate();
         QCoreApplication::processEvents();
@@ -251,7 +226,7 @@ TEST_F(ReportPreviewTest, AFailingJobIsReportedOnceAndTheErrorBoxClosingRunsNoNe
     EXPECT_EQ(jobs, 1);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("no printer today")));
-    EXPECT_TRUE(report.LastError().contains(QStringLiteral("no printer today")));
+    EXPECT_TRUE(preview.LastError().contains(QStringLiteral("no printer today")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPreviewForm.h"
 
 #include <QApplication>
@@ -10,10 +11,10 @@
 #include <functional>
 #include <memory>
 
-// Stands in for the user of a modal report preview: once a preview is shown,
-// runs `step` on it and closes it. Gives up after ten seconds, closing any
-// modal window, so a preview that never opens cannot hang the test. Call it
-// before the command that opens the preview.
+// Stands in for the user of a modal report preview: once a preview is shown
+// and its first print job has run, runs `step` on it and closes it. Gives up after ten seconds,
+// closing any modal window, so a preview that never opens cannot hang the test. Call it before the
+// command that opens the preview.
 inline void whenPreviewOpens(
     std::function<void(ReportPreviewForm &)> step = [](ReportPreviewForm &) {})
 {
@@ -22,7 +23,7 @@ inline void whenPreviewOpens(
     clock->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, step] {
         auto *form = qobject_cast<ReportPreviewForm *>(QApplication::activeModalWidget());
-        if (form && form->isVisible()) {
+        if (form && form->isVisible() && (form->PageView()->PageCount() > 0 || form->JobFailed())) {
             timer->stop();
             step(*form);
             form->close();

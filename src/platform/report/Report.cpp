@@ -1,18 +1,17 @@
 #include "platform/report/Report.h"
 
-#include "platform/app/Application.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPages.h"
-#include "platform/report/ReportPreviewForm.h"
+#include "platform/report/ReportPrintRequest.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 
 Report::Report()
     : m_pages(std::make_unique<ReportPages>())
@@ -102,6 +101,28 @@ QStringList Report::ElementsOnPage(int index) const
     return names;
 }
 
+std::vector<ReportTextRun> Report::TextRuns(int index, double dpi) const
+{
+    if (index < 0 || index >= PageCount())
+        return {};
+    return m_pages->textRuns(index, dpi);
+}
+
+QRectF ReportTextRun::RangeMm(int from, int length) const
+{
+    const int n = int(Text.size());
+    from = std::clamp(from, 0, n);
+    const int to = std::clamp(from + std::max(0, length), from, n);
+    if (EdgesMm.size() != size_t(n) + 1)
+        return BoxMm;
+    return QRectF(EdgesMm[from], BoxMm.top(), EdgesMm[to] - EdgesMm[from], BoxMm.height());
+}
+
+QSizeF Report::PageSizeMm() const
+{
+    return PrinterSetup.PageSizeMm();
+}
+
 void Report::Reset()
 {
     m_pages = std::make_unique<ReportPages>();
@@ -113,7 +134,7 @@ void Report::Generate()
     // The report fonts are read at the first job, off the way to the first window.
     RegisterReportFonts();
     try {
-        m_pages = ReportGenerator(*this).run();
+        m_pages = ReportGenerator(*this, m_absolutePageNo).run();
     } catch (...) {
         Reset();
         throw;
@@ -126,46 +147,48 @@ void Report::PaintPage(int index, QPainter &painter) const
     m_pages->paintPage(index, painter, device->logicalDpiX(), device->logicalDpiY());
 }
 
-void Report::paintPages(QPagedPaintDevice &device)
+void Report::paintPages(QPagedPaintDevice &device, const std::vector<int> &order)
 {
     QPainter painter;
     if (!painter.begin(&device))
         throw EReportError(QStringLiteral("The report \"%1\" cannot be printed: the print device "
                                           "could not be opened.")
                                .arg(DocumentName));
-    for (int i = 0; i < PageCount(); ++i) {
+    for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0)
             device.newPage();
-        PaintPage(i, painter);
+        PaintPage(order[i], painter);
     }
     if (!painter.end())
         throw EReportError(
             QStringLiteral("The report \"%1\" could not be printed completely.").arg(DocumentName));
 }
 
-void Report::PrintToPrinter(QPrinter &printer)
+void Report::PrintToPrinter(QPrinter &printer, int currentPage)
 {
     printer.setFullPage(true);
     printer.setPageLayout(PrinterSetup.PageLayout());
-    printer.setDocName(DocumentName);
+    if (printer.docName().isEmpty())
+        printer.setDocName(DocumentName);
     Generate();
-    paintPages(printer);
+    paintPages(printer, ReportPrintOrder(PageCount(), ReportPrintRequestOf(printer, currentPage)));
 }
 
-void Report::PrintToFile(const QString &pdfPath)
+void Report::PrintToFile(const QString &pdfPath, const QString &title)
 {
     Generate();
+    const std::vector<int> order = ReportPrintOrder(PageCount(), ReportPrintRequest());
     // The writer creates the file when painting begins; any failure from then
     // on removes what was written.
     bool done = false;
     {
         QPdfWriter writer(pdfPath);
         writer.setResolution(1200);
-        writer.setTitle(DocumentName);
+        writer.setTitle(title.isEmpty() ? DocumentName : title);
         writer.setCreator(QCoreApplication::applicationName());
         writer.setPageLayout(PrinterSetup.PageLayout());
         try {
-            paintPages(writer);
+            paintPages(writer, order);
             done = true;
         } catch (...) {
         }
@@ -175,68 +198,4 @@ void Report::PrintToFile(const QString &pdfPath)
         throw EReportError(
             QStringLiteral("The report cannot be written to the file \"%1\".").arg(pdfPath));
     }
-}
-
-bool Report::Print()
-{
-    m_lastError.clear();
-    m_jobFailed = false;
-    if (DeviceType.compare(QLatin1String("Screen"), Qt::CaseInsensitive) != 0) {
-        QPrinter printer(QPrinter::HighResolution);
-        runGuarded([&] { PrintToPrinter(printer); });
-        return !m_jobFailed;
-    }
-
-    ReportPreviewForm form(*this, QApplication::activeWindow());
-    m_previewForm = &form;
-    struct Forget
-    {
-        Report &report;
-        ~Forget() { report.m_previewForm = nullptr; }
-    } forget { *this };
-    form.ApplySettings();
-    if (OnPreviewFormCreate)
-        OnPreviewFormCreate();
-    form.exec();
-    return !m_jobFailed;
-}
-
-bool Report::runGuarded(const std::function<void()> &job)
-{
-    try {
-        job();
-        return true;
-    } catch (const std::exception &error) {
-        m_jobFailed = true;
-        m_lastError = Application::messageOf(error);
-        Application::handleException(error);
-    } catch (...) {
-        m_jobFailed = true;
-        m_lastError = QStringLiteral("Unknown error.");
-        Application::handleException(std::current_exception());
-    }
-    return false;
-}
-
-PrinterCaps Report::CurrentPrinterCaps() const
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        // No printer installed: the PDF device has no paper of its own, so it
-        // takes the report's, portrait way up like a printer's sheet, and
-        // keeps its own printable-area margins.
-        printer.setPageSize(QPageSize(
-            PrinterSetup.PaperSizeMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
-        printer.setPageOrientation(QPageLayout::Portrait);
-    }
-    PrinterCaps caps;
-    caps.DpiX = printer.logicalDpiX();
-    caps.DpiY = printer.logicalDpiY();
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    caps.HorzRes = page.width();
-    caps.VertRes = page.height();
-    caps.OffsetX = page.left() - paper.left();
-    caps.OffsetY = page.top() - paper.top();
-    return caps;
 }

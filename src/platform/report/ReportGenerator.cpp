@@ -42,8 +42,9 @@ struct GeneratorState
     int handlerRuns = 0;
 };
 
-ReportGenerator::ReportGenerator(Report &report)
+ReportGenerator::ReportGenerator(Report &report, int &absolutePageNo)
     : m_report(report)
+    , m_absolutePageNo(absolutePageNo)
 {
 }
 
@@ -55,7 +56,7 @@ std::unique_ptr<ReportPages> ReportGenerator::run()
     GeneratorState &s = *m_state;
 
     m_pages = std::make_unique<ReportPages>();
-    m_report.setAbsolutePageNo(0);
+    m_absolutePageNo = 0;
     if (m_report.OnBeforePrint) {
         ++s.handlerRuns;
         m_report.OnBeforePrint();
@@ -83,7 +84,7 @@ std::unique_ptr<ReportPages> ReportGenerator::run()
     if (records <= 0) {
         // No data: one blank page, no band prints.
         m_pages->pages.emplace_back();
-        m_report.setAbsolutePageNo(1);
+        m_absolutePageNo = 1;
         return std::move(m_pages);
     }
 
@@ -110,7 +111,7 @@ std::unique_ptr<ReportPages> ReportGenerator::run()
 void ReportGenerator::newPage(bool titlePage)
 {
     m_pages->pages.emplace_back();
-    m_report.setAbsolutePageNo(int(m_pages->pages.size()));
+    m_absolutePageNo = int(m_pages->pages.size());
     m_state->yMm = m_state->pageTopMm;
     m_state->pageHasDetail = false;
     if (!titlePage) {
@@ -166,7 +167,7 @@ void ReportGenerator::printBand(ReportBand &band, double topMm)
             if (element.Variable == SystemVariableKind::Date)
                 placed.text = s.date;
             else if (element.Variable == SystemVariableKind::PageNumber)
-                placed.text = QString::number(m_report.AbsolutePageNo());
+                placed.text = QString::number(m_absolutePageNo);
             break;
         default:
             break;

@@ -14,7 +14,9 @@ struct GeneratorState;
 class ReportGenerator
 {
 public:
-    explicit ReportGenerator(Report &report);
+    // `absolutePageNo` is the report's page number, kept up to date while
+    // the pages are laid out.
+    ReportGenerator(Report &report, int &absolutePageNo);
     ~ReportGenerator();
 
     // Runs the job's events and returns the pages. Throws what a handler
@@ -27,6 +29,7 @@ private:
     void printBand(ReportBand &band, double topMm);
 
     Report &m_report;
+    int &m_absolutePageNo;
     std::unique_ptr<ReportPages> m_pages;
     std::unique_ptr<GeneratorState> m_state;
     int m_record = 0;

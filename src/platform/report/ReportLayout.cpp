@@ -392,6 +392,15 @@ void LoadFromData(Report &report, const QByteArray &json, const QString &file)
             { { "continuous", ReportPreviewSettings::pdContinuous },
                 { "single", ReportPreviewSettings::pdSingle } },
             ReportPreviewSettings::pdContinuous);
+    report.PreviewFormSettings.TextSearch = preview.flag(QStringLiteral("textSearch"), true);
+    const std::initializer_list<std::pair<const char *, ReportPreviewSettings::Pane>> panes
+        = { { "off", ReportPreviewSettings::paneOff },
+              { "hidden", ReportPreviewSettings::paneHidden },
+              { "shown", ReportPreviewSettings::paneShown } };
+    report.PreviewFormSettings.Thumbnails = preview.choice<ReportPreviewSettings::Pane>(
+        QStringLiteral("thumbnails"), panes, ReportPreviewSettings::paneOff);
+    report.PreviewFormSettings.Outline = preview.choice<ReportPreviewSettings::Pane>(
+        QStringLiteral("outline"), panes, ReportPreviewSettings::paneOff);
     preview.finish();
 
     readPipelines(report, top, file);

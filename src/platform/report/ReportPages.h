@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/ReportElement.h"
+#include "platform/report/ReportTextRun.h"
 
 #include <QPointF>
 #include <QString>
@@ -34,6 +35,9 @@ public:
 
     // Paints one page; `dpi` is the device's resolution.
     void paintPage(int index, QPainter &painter, double dpiX, double dpiY) const;
+    // The texts of one page as paintPage() sets them on a device of `dpi`
+    // dots per inch, with their boxes.
+    std::vector<ReportTextRun> textRuns(int index, double dpi) const;
 };
 
 // Paints one element whose box is given in device dots.

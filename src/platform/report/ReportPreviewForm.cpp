@@ -1,42 +1,25 @@
 #include "platform/report/ReportPreviewForm.h"
 
+#include "platform/report/PreviewPageLayout.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportFindBar.h"
+#include "platform/report/ReportOutline.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportThumbnails.h"
+#include "platform/settings/ScreenFit.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
-#include <QGraphicsView>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
+#include <QScreen>
 #include <QSpinBox>
-#include <QStandardPaths>
+#include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
-
-namespace PreviewZoom {
-
-int ClampPercentage(int percent)
-{
-    return std::clamp(percent, 25, 250);
-}
-
-double FactorForPercentage(int percent, double screenDpi, double printerDpi)
-{
-    return ClampPercentage(percent) / 100.0 * screenDpi / printerDpi;
-}
-
-int PercentageForFactor(double factor, double screenDpi, double printerDpi)
-{
-    return int(std::lround(factor * printerDpi / screenDpi * 100.0));
-}
-
-} // namespace PreviewZoom
 
 ReportPreviewForm::ReportPreviewForm(Report &report, QWidget *parent)
     : QDialog(parent)
@@ -48,56 +31,8 @@ ReportPreviewForm::ReportPreviewForm(Report &report, QWidget *parent)
     setSizeGripEnabled(true);
     resize(914, 800);
 
-    m_printer = new QPrinter(QPrinter::HighResolution);
-    m_printer->setFullPage(true);
-    m_printer->setPageLayout(report.PrinterSetup.PageLayout());
-    m_printer->setDocName(report.DocumentName);
-
-    m_toolBar = new QToolBar(this);
-    m_viewer = new QPrintPreviewWidget(m_printer, this);
-    m_viewer->setViewMode(QPrintPreviewWidget::SinglePageView);
-    connect(m_viewer, &QPrintPreviewWidget::paintRequested, this,
-        [this](QPrinter *printer) { paintRequested(printer); });
-
-    QAction *print = m_toolBar->addAction(tr("Print..."));
-    print->setObjectName(QStringLiteral("actPrint"));
-    connect(print, &QAction::triggered, this, [this] { PrintFromDialog(); });
-    m_toolBar->addSeparator();
-    QAction *pageWidth = m_toolBar->addAction(tr("Page Width"));
-    pageWidth->setObjectName(QStringLiteral("actPageWidth"));
-    connect(pageWidth, &QAction::triggered, this, [this] {
-        m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsPageWidth;
-        ApplySettings();
-    });
-    QAction *wholePage = m_toolBar->addAction(tr("Whole Page"));
-    wholePage->setObjectName(QStringLiteral("actWholePage"));
-    connect(wholePage, &QAction::triggered, this, [this] {
-        m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsWholePage;
-        ApplySettings();
-    });
-    m_zoomBox = new QSpinBox(m_toolBar);
-    m_zoomBox->setObjectName(QStringLiteral("spnZoom"));
-    m_zoomBox->setRange(25, 250);
-    m_zoomBox->setSuffix(QStringLiteral(" %"));
-    m_zoomBox->setKeyboardTracking(false);
-    m_toolBar->addWidget(m_zoomBox);
-    connect(m_viewer, &QPrintPreviewWidget::previewChanged, this, [this] { showZoom(); });
-    connect(m_zoomBox, &QSpinBox::valueChanged, this, [this](int percent) {
-        if (percent == ZoomPercentage())
-            return;
-        m_report.PreviewFormSettings.ZoomPercentage = percent;
-        m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsPercentage;
-        ApplySettings();
-    });
-    QAction *close = m_toolBar->addAction(tr("Close"));
-    close->setObjectName(QStringLiteral("actClose"));
-    connect(close, &QAction::triggered, this, &QWidget::close);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_viewer, 1);
+    createPanes();
+    createActions();
 
     m_frameWatch = new QTimer(this);
     m_frameWatch->setInterval(50);
@@ -111,10 +46,169 @@ ReportPreviewForm::ReportPreviewForm(Report &report, QWidget *parent)
     });
 }
 
-ReportPreviewForm::~ReportPreviewForm()
+ReportPreviewForm::~ReportPreviewForm() = default;
+
+void ReportPreviewForm::createPanes()
 {
-    delete m_viewer;
-    delete m_printer;
+    const ReportPreviewSettings &settings = m_report.PreviewFormSettings;
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("tbarPreview"));
+    m_view = new ReportPageView(m_report, this);
+    m_view->setObjectName(QStringLiteral("pvwPages"));
+    m_thumbnails = new ReportThumbnails(m_report, this);
+    m_thumbnails->setVisible(settings.Thumbnails == ReportPreviewSettings::paneShown);
+    m_outline = new ReportOutline(this);
+    m_outline->setVisible(settings.Outline == ReportPreviewSettings::paneShown);
+    m_findBar = new ReportFindBar(this);
+    m_findBar->hide();
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_thumbnails);
+    m_splitter->addWidget(m_outline);
+    m_splitter->addWidget(m_view);
+    m_splitter->setStretchFactor(2, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_findBar);
+
+    connect(m_view, &ReportPageView::CurrentPageChanged, this,
+        [this](int index) { currentPageChanged(index); });
+    connect(m_view, &ReportPageView::ZoomChanged, this, [this] {
+        showZoom();
+        refindAtZoom();
+    });
+    connect(m_thumbnails, &ReportThumbnails::PageChosen, m_view, &ReportPageView::GoToPage);
+    connect(m_outline, &ReportOutline::PageChosen, m_view, &ReportPageView::GoToPage);
+    connect(m_findBar, &ReportFindBar::TextChanged, this, [this](const QString &t) { Find(t); });
+    connect(m_findBar, &ReportFindBar::NextRequested, this, [this] { FindNext(); });
+    connect(m_findBar, &ReportFindBar::PreviousRequested, this, [this] { FindPrevious(); });
+    connect(m_findBar, &ReportFindBar::Closed, this, [this] {
+        m_view->SetMarks({}, -1);
+        m_view->setFocus();
+    });
+}
+
+QAction *ReportPreviewForm::makeAction(const QString &name, const QString &text,
+    const QKeySequence &shortcut, const std::function<void()> &slot)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(
+            QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+            shortcut.toString(QKeySequence::NativeText)));
+    }
+    connect(action, &QAction::triggered, this, slot);
+    QDialog::addAction(action);
+    return action;
+}
+
+void ReportPreviewForm::createActions()
+{
+    const ReportPreviewSettings &settings = m_report.PreviewFormSettings;
+    QStyle *s = style();
+    m_toolBar->addAction(makeAction(QStringLiteral("actPrint"), tr("Print..."), QKeySequence::Print,
+        [this] { PrintFromDialog(); }));
+    m_toolBar->addSeparator();
+
+    QAction *first = makeAction(QStringLiteral("actFirstPage"), tr("First Page"),
+        QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_view->GoToPage(0); });
+    first->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
+    QAction *previous = makeAction(QStringLiteral("actPreviousPage"), tr("Previous Page"), {},
+        [this] { m_view->GoToPage(m_view->CurrentPage() - 1); });
+    previous->setIcon(s->standardIcon(QStyle::SP_ArrowLeft));
+    m_toolBar->addAction(first);
+    m_toolBar->addAction(previous);
+    m_pageBox = new QSpinBox(m_toolBar);
+    m_pageBox->setObjectName(QStringLiteral("spnPage"));
+    m_pageBox->setToolTip(tr("Go to page"));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setAlignment(Qt::AlignRight);
+    m_pageBox->setRange(0, 0);
+    m_toolBar->addWidget(m_pageBox);
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page >= 1 && page != CurrentPage())
+            m_view->GoToPage(page - 1);
+    });
+    QAction *next = makeAction(QStringLiteral("actNextPage"), tr("Next Page"), {},
+        [this] { m_view->GoToPage(m_view->CurrentPage() + 1); });
+    next->setIcon(s->standardIcon(QStyle::SP_ArrowRight));
+    QAction *last = makeAction(QStringLiteral("actLastPage"), tr("Last Page"),
+        QKeySequence(Qt::CTRL | Qt::Key_End),
+        [this] { m_view->GoToPage(m_view->PageCount() - 1); });
+    last->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
+    m_toolBar->addAction(next);
+    m_toolBar->addAction(last);
+    m_toolBar->addSeparator();
+
+    m_zoomBox = new QSpinBox(m_toolBar);
+    m_zoomBox->setObjectName(QStringLiteral("spnZoom"));
+    m_zoomBox->setToolTip(tr("Zoom"));
+    m_zoomBox->setRange(PreviewZoom::MinPercentage, PreviewZoom::MaxPercentage);
+    m_zoomBox->setSingleStep(10);
+    m_zoomBox->setSuffix(QStringLiteral(" %"));
+    m_zoomBox->setKeyboardTracking(false);
+    m_toolBar->addWidget(m_zoomBox);
+    connect(m_zoomBox, &QSpinBox::valueChanged, this, [this](int percent) {
+        if (percent == ZoomPercentage())
+            return;
+        m_report.PreviewFormSettings.ZoomPercentage = percent;
+        m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsPercentage;
+        ApplySettings();
+    });
+    m_toolBar->addAction(makeAction(QStringLiteral("actPageWidth"), tr("Page Width"), {}, [this] {
+        m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsPageWidth;
+        ApplySettings();
+    }));
+    m_toolBar->addAction(makeAction(QStringLiteral("actWholePage"), tr("Whole Page"), {}, [this] {
+        m_report.PreviewFormSettings.Zoom = ReportPreviewSettings::zsWholePage;
+        ApplySettings();
+    }));
+    m_toolBar->addSeparator();
+
+    QAction *find = makeAction(
+        QStringLiteral("actFind"), tr("Find"), QKeySequence::Find, [this] { m_findBar->Open(); });
+    QAction *findNext = makeAction(
+        QStringLiteral("actFindNext"), tr("Find Next"), QKeySequence(Qt::Key_F3), [this] {
+            if (m_findBar->isHidden())
+                m_findBar->Open();
+            FindNext();
+        });
+    QAction *findPrevious = makeAction(QStringLiteral("actFindPrevious"), tr("Find Previous"),
+        QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] {
+            if (m_findBar->isHidden())
+                m_findBar->Open();
+            FindPrevious();
+        });
+    for (QAction *action : { find, findNext, findPrevious })
+        action->setEnabled(settings.TextSearch);
+    if (settings.TextSearch)
+        m_toolBar->addAction(find);
+
+    m_thumbnailsAction
+        = makeAction(QStringLiteral("actThumbnails"), tr("Thumbnails"), QKeySequence(Qt::Key_F9),
+            [this] { m_thumbnails->setVisible(m_thumbnailsAction->isChecked()); });
+    m_outlineAction = makeAction(QStringLiteral("actOutline"), tr("Outline"),
+        QKeySequence(Qt::SHIFT | Qt::Key_F9),
+        [this] { m_outline->setVisible(m_outlineAction->isChecked()); });
+    const std::pair<QAction *, ReportPreviewSettings::Pane> panes[]
+        = { { m_thumbnailsAction, settings.Thumbnails }, { m_outlineAction, settings.Outline } };
+    for (const auto &[action, pane] : panes) {
+        action->setCheckable(true);
+        action->setChecked(pane == ReportPreviewSettings::paneShown);
+        action->setEnabled(pane != ReportPreviewSettings::paneOff);
+        if (pane != ReportPreviewSettings::paneOff)
+            m_toolBar->addAction(action);
+    }
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(
+        makeAction(QStringLiteral("actClose"), tr("Close"), {}, [this] { close(); }));
 }
 
 int ReportPreviewForm::Left() const
@@ -160,6 +254,34 @@ void ReportPreviewForm::SetHeight(int height)
     QRect outer = frameGeometry();
     outer.setHeight(height);
     setOuterGeometry(outer);
+}
+
+void ReportPreviewForm::PlaceAt(const QRect &stored)
+{
+    // The screen that holds the most of the stored place, else the one the
+    // window is on.
+    QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry().intersected(stored);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (!best)
+        best = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect fitted = best ? ScreenFit::FitInside(stored, best->availableGeometry()) : stored;
+    m_placedStored = stored;
+    m_placedFitted = fitted;
+    setOuterGeometry(fitted);
+}
+
+QRect ReportPreviewForm::GeometryToStore() const
+{
+    const QRect now(Left(), Top(), Width(), Height());
+    return !m_placedStored.isNull() && now == m_placedFitted ? m_placedStored : now;
 }
 
 // The window system reports the frame's decoration only some time after the
@@ -220,21 +342,16 @@ void ReportPreviewForm::ApplySettings()
 {
     ReportPreviewSettings &settings = m_report.PreviewFormSettings;
     settings.ZoomPercentage = PreviewZoom::ClampPercentage(settings.ZoomPercentage);
-    // Both page displays are the widget's single-page view: one continuous
-    // column of pages, scrolled through.
-    m_viewer->setViewMode(QPrintPreviewWidget::SinglePageView);
+    // Both page displays show one continuous column of pages.
     switch (settings.Zoom) {
     case ReportPreviewSettings::zsPageWidth:
-        m_viewer->fitToWidth();
+        m_view->SetZoomMode(ReportPageView::FitWidth);
         break;
     case ReportPreviewSettings::zsWholePage:
-        m_viewer->fitInView();
+        m_view->SetZoomMode(ReportPageView::FitPage);
         break;
     case ReportPreviewSettings::zsPercentage:
-        // The widget scales its zoom factor by screen over printer resolution
-        // itself, so the factor it takes is the plain ratio.
-        m_viewer->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        m_viewer->setZoomFactor(settings.ZoomPercentage / 100.0);
+        m_view->SetZoomPercentage(settings.ZoomPercentage);
         break;
     }
     showZoom();
@@ -242,70 +359,112 @@ void ReportPreviewForm::ApplySettings()
 
 void ReportPreviewForm::showZoom()
 {
-    // The fitting modes settle once the view has its size, so the box is
-    // brought up to date after every change of the preview.
     const QSignalBlocker blocker(m_zoomBox);
-    m_zoomBox->setValue(PreviewZoom::ClampPercentage(ZoomPercentage()));
-}
-
-void ReportPreviewForm::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { showZoom(); });
+    m_zoomBox->setValue(ZoomPercentage());
 }
 
 int ReportPreviewForm::ZoomPercentage() const
 {
-    // The view inside the widget holds the whole scale, printer dots to
-    // screen pixels, in every zoom mode.
-    const auto *view = m_viewer->findChild<QGraphicsView *>();
-    const double scale = view ? view->transform().m11() : 0;
-    return PreviewZoom::PercentageForFactor(
-        scale, m_viewer->logicalDpiY(), m_printer->resolution());
+    return PreviewZoom::ClampPercentage(int(std::lround(m_view->ZoomPercentage())));
 }
 
-void ReportPreviewForm::PrintFromDialog()
+int ReportPreviewForm::CurrentPage() const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // A file name preselects printing to a PDF file.
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir(documents).filePath(QStringLiteral("Report.pdf")));
-    printer.setPageLayout(m_report.PrinterSetup.PageLayout());
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setWindowTitle(tr("Print"));
-    if (dialog.exec() != QDialog::Accepted)
+    return m_view->CurrentPage() + 1;
+}
+
+void ReportPreviewForm::GoToPage(int page)
+{
+    m_view->GoToPage(page - 1);
+}
+
+void ReportPreviewForm::currentPageChanged(int index)
+{
+    {
+        const QSignalBlocker blocker(m_pageBox);
+        m_pageBox->setValue(index + 1);
+    }
+    m_thumbnails->SetCurrentPage(index);
+    m_outline->SetCurrentPage(index);
+}
+
+void ReportPreviewForm::pagesChanged()
+{
+    const int count = m_report.PageCount();
+    m_view->PagesChanged();
+    m_thumbnails->PagesChanged();
+    m_outline->SetPageCount(count);
+    {
+        const QSignalBlocker blocker(m_pageBox);
+        m_pageBox->setRange(count > 0 ? 1 : 0, count);
+        m_pageBox->setSuffix(tr(" of %1").arg(count));
+        m_pageBox->setEnabled(count > 0);
+    }
+    currentPageChanged(m_view->CurrentPage());
+    m_search.Invalidate();
+    if (!m_findBar->isHidden() && !m_findBar->Text().isEmpty())
+        Find(m_findBar->Text());
+}
+
+void ReportPreviewForm::Find(const QString &text)
+{
+    m_searchText = text;
+    m_search.Find(m_report, text, m_view->Layout().PaintDpi());
+    if (!m_search.Matches().empty())
+        m_search.StartAt(std::max(0, m_view->CurrentPage()));
+    showSearch();
+}
+
+void ReportPreviewForm::refindAtZoom()
+{
+    // Rich texts break and space their lines by the resolution, so the boxes
+    // are measured again for the new one; the current match stays current.
+    if (m_search.Matches().empty())
         return;
-    if (!m_report.runGuarded([&] { m_report.PrintToPrinter(printer); }))
-        m_skipActivation = true;
+    const int current = m_search.Current();
+    m_search.Find(m_report, m_searchText, m_view->Layout().PaintDpi());
+    m_search.SetCurrent(current);
+    std::vector<ReportPageView::Mark> marks;
+    for (const ReportMatch &match : m_search.Matches())
+        marks.push_back({ match.Page, match.BoxMm });
+    m_view->SetMarks(std::move(marks), m_search.Current());
+}
+
+void ReportPreviewForm::FindNext()
+{
+    if (m_search.Current() < 0 && !m_search.Matches().empty())
+        m_search.StartAt(std::max(0, m_view->CurrentPage()));
+    else
+        m_search.Next();
+    showSearch();
+}
+
+void ReportPreviewForm::FindPrevious()
+{
+    m_search.Previous();
+    showSearch();
+}
+
+void ReportPreviewForm::showSearch()
+{
+    std::vector<ReportPageView::Mark> marks;
+    for (const ReportMatch &match : m_search.Matches())
+        marks.push_back({ match.Page, match.BoxMm });
+    const int current = m_search.Current();
+    m_view->SetMarks(std::move(marks), current);
+    if (current >= 0) {
+        const ReportMatch &match = m_search.Matches()[size_t(current)];
+        m_view->ShowBox(match.Page, match.BoxMm);
+    }
+    m_findBar->ShowStanding(current, int(m_search.Matches().size()));
 }
 
 void ReportPreviewForm::Rerender()
 {
-    m_jobPending = true;
-    m_viewer->updatePreview();
+    if (!RunGuarded([this] { m_report.Generate(); }))
+        m_skipActivation = true;
+    pagesChanged();
     emit Rendered();
-}
-
-void ReportPreviewForm::paintRequested(QPrinter *printer)
-{
-    if (m_jobPending) {
-        m_jobPending = false;
-        m_jobRan = true;
-        if (!m_report.runGuarded([this] { m_report.Generate(); }))
-            m_skipActivation = true;
-    }
-    // Before the first job of this window, and after a failed one, there is
-    // no page to show.
-    if (!m_jobRan || m_report.PageCount() == 0)
-        return;
-    QPainter painter(printer);
-    for (int i = 0; i < m_report.PageCount(); ++i) {
-        if (i > 0)
-            printer->newPage();
-        m_report.PaintPage(i, painter);
-    }
 }
 
 bool ReportPreviewForm::event(QEvent *e)
@@ -327,6 +486,7 @@ bool ReportPreviewForm::event(QEvent *e)
         m_closeRaised = false;
     if (e->type() == QEvent::Show && !m_shownOnce) {
         m_shownOnce = true;
+        m_view->setFocus();
         // The first job runs once the window is up and its event loop runs,
         // so a handler may place the window and an error box may show.
         QMetaObject::invokeMethod(this, &ReportPreviewForm::Rerender, Qt::QueuedConnection);
@@ -360,6 +520,5 @@ void ReportPreviewForm::raiseClose()
     if (m_closeRaised)
         return;
     m_closeRaised = true;
-    if (m_report.OnPreviewFormClose)
-        m_report.runGuarded([this] { m_report.OnPreviewFormClose(); });
+    emit CloseRequested();
 }

@@ -1,25 +1,40 @@
 #pragma once
 
+#include "platform/report/ReportJobGuard.h"
+#include "platform/report/ReportTextSearch.h"
+
 #include <QDialog>
 #include <QMargins>
 #include <QRect>
+#include <functional>
 
+class QAction;
+class QPrintDialog;
 class QPrinter;
-class QPrintPreviewWidget;
-class QToolBar;
 class QSpinBox;
+class QSplitter;
 class QTimer;
+class QToolBar;
 class Report;
+class ReportFindBar;
+class ReportOutline;
+class ReportPageView;
+class ReportThumbnails;
 
-// The print preview of a report: a modal window around QPrintPreviewWidget
-// with a tool bar (print, zoom percentage, page width, whole page). Pages are
-// shown in one continuous column. The first print job runs right after the
-// window is shown; each time the window is activated again
-// from another window of the program (the print dialog closing, say) the
-// report runs a new print job into it.
+// The print preview of a report: a modal window that views a Report & (its
+// page count, page painting and texts), with a tool bar (print, page
+// navigation and the "page N of M" box, zoom, page width, whole page, find,
+// thumbnails, outline, close), the page view, the find bar and the side
+// panes the report's preview settings offer.
+//
+// The first print job runs right after the window is shown; each time the
+// window is activated again from another window of the program (the print
+// dialog closing, say) a new job runs into it. A job that fails is handed to
+// the application-level handler and leaves no pages; the activation that
+// follows its error box runs no new job.
 //
 // Geometry is the outer frame in screen pixels, readable and writable while
-// the window exists (Left/Top/Width/Height).
+// the window exists (Left/Top/Width/Height, PlaceAt).
 class ReportPreviewForm : public QDialog
 {
     Q_OBJECT
@@ -36,25 +51,58 @@ public:
     void SetTop(int top);
     void SetWidth(int width);
     void SetHeight(int height);
+    // Puts the window at the outer geometry `stored`, fitted into the
+    // available area of the screen that holds the most of it.
+    void PlaceAt(const QRect &stored);
+    // The outer geometry to keep at the close: what the last PlaceAt was
+    // given while the window still stands where it was put, otherwise where
+    // the user left it.
+    QRect GeometryToStore() const;
 
     // Caption and icon: QWidget::setWindowTitle and setWindowIcon.
     // Removes the minimize and the maximize buttons from the title bar.
     void RemoveMinimizeButton();
     void RemoveMaximizeButton();
 
-    // Applies the report's preview settings (zoom, page display) at once.
+    // Applies the report's preview settings (zoom) at once.
     void ApplySettings();
     // The zoom now shown, in percent of the page's true size on this screen.
     int ZoomPercentage() const;
 
-    // Opens the print dialog (printing to a file allowed, PDF by default,
-    // "Report.pdf" in the user's documents folder suggested) and prints.
+    // The current page, from 1 (0 without pages), and going to a page.
+    int CurrentPage() const;
+    void GoToPage(int page);
+
+    // Finds `text` in the pages and goes to the first match on the current
+    // page or after it; FindNext/FindPrevious step through the matches.
+    void Find(const QString &text);
+    void FindNext();
+    void FindPrevious();
+    const ReportTextSearch &Search() const { return m_search; }
+
+    // Sets a printer up for this report: the default printer when there is
+    // one, otherwise a PDF file at the suggested place; the caption as the
+    // document's name (a PDF's title); the report's paper.
+    void PreparePrinter(QPrinter &printer) const;
+    // Sets the print dialog up: printing to a file, a page range, the
+    // current page, copies and collation; the suggested PDF file.
+    void PrepareDialog(QPrintDialog &dialog) const;
+    // Opens the print dialog and prints what it asks.
     void PrintFromDialog();
 
     // Runs a new print job into the preview.
     void Rerender();
 
-    QPrintPreviewWidget *Viewer() const { return m_viewer; }
+    // Runs a job or handler inside the preview: a failure is recorded and
+    // shown by the application-level handler. False when it failed.
+    bool RunGuarded(const std::function<void()> &job);
+    bool JobFailed() const { return m_guard.Failed(); }
+    QString LastError() const { return m_guard.LastError(); }
+
+    ReportPageView *PageView() const { return m_view; }
+    ReportThumbnails *Thumbnails() const { return m_thumbnails; }
+    ReportOutline *Outline() const { return m_outline; }
+    ReportFindBar *FindBar() const { return m_findBar; }
 
 public slots:
     void reject() override;
@@ -62,14 +110,23 @@ public slots:
 signals:
     // A print job into the preview has ended (also when it failed).
     void Rendered();
+    // The window is asked to close; it still exists. Raised once per request.
+    void CloseRequested();
 
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void paintRequested(QPrinter *printer);
+    void createActions();
+    void createPanes();
+    // An action of the window with its object name, shortcut and tool tip.
+    QAction *makeAction(const QString &name, const QString &text, const QKeySequence &shortcut,
+        const std::function<void()> &slot);
+    void pagesChanged();
+    void currentPageChanged(int index);
+    void showSearch();
+    void refindAtZoom();
     void setOuterGeometry(const QRect &outer);
     void checkFrame();
     QMargins frameMargins() const;
@@ -77,12 +134,19 @@ private:
     void showZoom();
 
     Report &m_report;
-    QPrinter *m_printer = nullptr;
-    QPrintPreviewWidget *m_viewer = nullptr;
+    ReportPageView *m_view = nullptr;
+    ReportThumbnails *m_thumbnails = nullptr;
+    ReportOutline *m_outline = nullptr;
+    ReportFindBar *m_findBar = nullptr;
+    QSplitter *m_splitter = nullptr;
     QToolBar *m_toolBar = nullptr;
+    QSpinBox *m_pageBox = nullptr;
     QSpinBox *m_zoomBox = nullptr;
-    bool m_jobPending = false;
-    bool m_jobRan = false;
+    QAction *m_thumbnailsAction = nullptr;
+    QAction *m_outlineAction = nullptr;
+    ReportTextSearch m_search;
+    QString m_searchText;
+    ReportJobGuard m_guard;
     bool m_otherWindowActive = false;
     bool m_shownOnce = false;
     bool m_skipActivation = false;
@@ -92,18 +156,6 @@ private:
     QMargins m_appliedFrame;
     QTimer *m_frameWatch = nullptr;
     int m_frameChecks = 0;
+    QRect m_placedStored;
+    QRect m_placedFitted;
 };
-
-// Zoom arithmetic of the preview, kept apart from widgets. QPrintPreviewWidget
-// holds the pages in printer dots and its view scales them by
-// zoomFactor x screenDpi / printerDpi, so a zoom factor of 1 is the true size
-// and the view's scale is what tells the percentage shown in any mode.
-namespace PreviewZoom {
-// Keeps a percentage within 25..250.
-int ClampPercentage(int percent);
-// The view's scale (printer dots to screen pixels) at `percent` of the true
-// size, the percentage first kept within 25..250.
-double FactorForPercentage(int percent, double screenDpi, double printerDpi);
-// The percentage a view scale shows, rounded.
-int PercentageForFactor(double factor, double screenDpi, double printerDpi);
-} // namespace PreviewZoom

@@ -11,7 +11,6 @@
 #include <QStringDecoder>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -446,10 +445,10 @@ QString IniFile::FormatFloat(double value)
     if (value == 0)
         return QStringLiteral("0");
 
-    // 15 significant digits, rounded by the C library: "d.dddddddddddddde+X".
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const QString scientific = QString::fromLatin1(buffer);
+    // 15 significant digits, rounded: "d.dddddddddddddde+X". Qt's own
+    // formatting, not the C library's, whose decimal point follows the
+    // LC_NUMERIC that Qt takes from the user's locale ("2,1e+03" in German).
+    const QString scientific = QString::number(value, 'e', 14);
     const qsizetype ePos = scientific.indexOf(u'e');
     const bool negative = scientific.startsWith(u'-');
     QString digits = scientific.left(ePos).remove(u'-').remove(u'.');

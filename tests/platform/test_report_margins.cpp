@@ -1,4 +1,4 @@
-#include "calculator/ReportMargins.h"
+#include "platform/report/ReportMargins.h"
 
 #include "platform/report/ReportPageSetup.h"
 
@@ -13,7 +13,7 @@ struct MarginCase
     PrinterMeasures printer;
     bool landscape;
     // Expected top, bottom, left, right in inches, as the page set-up gets them.
-    Extended top, bottom, left, right;
+    long double top, bottom, left, right;
 };
 
 class ReportMarginCases : public ::testing::TestWithParam<MarginCase>

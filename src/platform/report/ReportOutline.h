@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QTreeWidget>
+
+// The outline pane of the preview: a node "Report" with one node below it
+// for each page of the last job. A click on a page's node asks to go there.
+class ReportOutline : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ReportOutline(QWidget *parent = nullptr);
+
+    // Builds the nodes for `pageCount` pages.
+    void SetPageCount(int pageCount);
+    // Marks the page the preview shows.
+    void SetCurrentPage(int index);
+    // The page nodes.
+    int EntryCount() const;
+
+signals:
+    void PageChosen(int index);
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class QPrinter;
+
+// What a print job is asked to print, as the print dialog leaves it on the
+// printer. Pure data, so the order of the sheets can be worked out and
+// checked without a printer.
+struct ReportPrintRequest
+{
+    enum Range { AllPages, PageRange, CurrentPage, Selection };
+
+    Range PrintRange = AllPages;
+    int FromPage = 0; // from 1; 0 with ToPage 0: no range given
+    int ToPage = 0;
+    int CurrentPageNo = 1; // the page the preview shows, from 1
+    int Copies = 1;
+    bool Collate = true;
+    bool LastPageFirst = false;
+    // The device makes the copies itself (a printer's driver): one set is sent.
+    bool DeviceMakesCopies = false;
+};
+
+// The pages (0-based) of a job of `pageCount` pages, one entry per sheet, in
+// printing order. A range is kept within the pages; a selection, which a
+// report does not have, prints every page. Collated copies repeat the whole
+// range (2,3,2,3); uncollated copies repeat each page (2,2,3,3).
+std::vector<int> ReportPrintOrder(int pageCount, const ReportPrintRequest &request);
+
+// The request a printer carries after the print dialog; `currentPage` is the
+// page the preview shows.
+ReportPrintRequest ReportPrintRequestOf(const QPrinter &printer, int currentPage);
+
+// Where the print dialog suggests a PDF file: "Report.pdf" in the documents
+// folder, or in the home folder where there is no documents folder.
+QString SuggestedPdfPath(const QString &documentsFolder, const QString &homeFolder);

@@ -1,0 +1,107 @@
+#include "platform/report/ReportThumbnails.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportPageView.h"
+
+#include <QAbstractListModel>
+#include <QPixmap>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Thumbnails are this many pixels wide.
+constexpr int ThumbnailWidth = 100;
+
+} // namespace
+
+// Page numbers and their pictures, each painted at its first request.
+class ReportThumbnailModel : public QAbstractListModel
+{
+public:
+    explicit ReportThumbnailModel(const Report &report, QObject *parent)
+        : QAbstractListModel(parent)
+        , m_report(report)
+    {
+    }
+
+    void reset()
+    {
+        beginResetModel();
+        m_pictures.assign(size_t(m_report.PageCount()), QPixmap());
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_pictures.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(m_pictures.size()))
+            return {};
+        if (role == Qt::DisplayRole)
+            return QString::number(index.row() + 1);
+        if (role == Qt::DecorationRole) {
+            QPixmap &picture = m_pictures[size_t(index.row())];
+            if (picture.isNull()) {
+                const double widthMm = m_report.PageSizeMm().width();
+                const int dpi = std::max(1, int(ThumbnailWidth * 25.4 / widthMm));
+                picture
+                    = QPixmap::fromImage(ReportPageView::RenderPage(m_report, index.row(), dpi));
+            }
+            return picture;
+        }
+        if (role == Qt::ToolTipRole)
+            return tr("Page %1").arg(index.row() + 1);
+        return {};
+    }
+
+private:
+    const Report &m_report;
+    mutable std::vector<QPixmap> m_pictures;
+};
+
+ReportThumbnails::ReportThumbnails(const Report &report, QWidget *parent)
+    : QListView(parent)
+    , m_model(new ReportThumbnailModel(report, this))
+{
+    setObjectName(QStringLiteral("lvwThumbnails"));
+    setModel(m_model);
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(false);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setSpacing(6);
+    const double ratio = report.PageSizeMm().height() / std::max(1.0, report.PageSizeMm().width());
+    setIconSize(QSize(ThumbnailWidth, int(std::lround(ThumbnailWidth * ratio))));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setMinimumWidth(ThumbnailWidth + 40);
+    setMaximumWidth(ThumbnailWidth + 80);
+    connect(this, &QListView::clicked, this,
+        [this](const QModelIndex &index) { emit PageChosen(index.row()); });
+    connect(this, &QListView::activated, this,
+        [this](const QModelIndex &index) { emit PageChosen(index.row()); });
+}
+
+void ReportThumbnails::PagesChanged()
+{
+    m_model->reset();
+}
+
+void ReportThumbnails::SetCurrentPage(int index)
+{
+    const QModelIndex item = m_model->index(index, 0);
+    if (!item.isValid())
+        return;
+    setCurrentIndex(item);
+    scrollTo(item);
+}
+
+int ReportThumbnails::EntryCount() const
+{
+    return m_model->rowCount(QModelIndex());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QListView>
+
+class Report;
+class ReportThumbnailModel;
+
+// The thumbnails pane of the preview: one small picture of each page of the
+// report's last job, numbered, painted when it first comes into sight. A
+// click on a page asks to go there.
+class ReportThumbnails : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit ReportThumbnails(const Report &report, QWidget *parent = nullptr);
+
+    // Takes the pages of a new job.
+    void PagesChanged();
+    // Marks the page the preview shows.
+    void SetCurrentPage(int index);
+    int EntryCount() const;
+
+signals:
+    void PageChosen(int index);
+
+private:
+    ReportThumbnailModel *m_model = nullptr;
+};

@@ -1,0 +1,206 @@
+#include "platform/report/Report.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPreviewForm.h"
+#include "platform/report/ReportPrintRequest.h"
+
+#include "support/CaseName.h"
+#include "support/PdfText.h"
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+struct OrderCase
+{
+    const char *name;
+    ReportPrintRequest request;
+    std::vector<int> pages; // from 1
+};
+
+class PrintOrderCases : public ::testing::TestWithParam<OrderCase>
+{
+};
+
+TEST_P(PrintOrderCases, GivesTheSheetsInPrintingOrder)
+{
+    const OrderCase &c = GetParam();
+    std::vector<int> expected;
+    for (const int page : c.pages)
+        expected.push_back(page - 1);
+    EXPECT_EQ(ReportPrintOrder(5, c.request), expected);
+}
+
+ReportPrintRequest request(ReportPrintRequest::Range range, int from, int to, int copies = 1,
+    bool collate = true, int current = 1)
+{
+    ReportPrintRequest r;
+    r.PrintRange = range;
+    r.FromPage = from;
+    r.ToPage = to;
+    r.Copies = copies;
+    r.Collate = collate;
+    r.CurrentPageNo = current;
+    return r;
+}
+
+ReportPrintRequest reversed(ReportPrintRequest r)
+{
+    r.LastPageFirst = true;
+    return r;
+}
+
+ReportPrintRequest byDevice(ReportPrintRequest r)
+{
+    r.DeviceMakesCopies = true;
+    return r;
+}
+
+using R = ReportPrintRequest;
+INSTANTIATE_TEST_SUITE_P(Report, PrintOrderCases,
+    ::testing::Values(OrderCase { "AllPagesOnce", request(R::AllPages, 0, 0), { 1, 2, 3, 4, 5 } },
+        OrderCase { "RangeTwoToThree", request(R::PageRange, 2, 3), { 2, 3 } },
+        OrderCase { "CollatedCopies", request(R::PageRange, 2, 3, 2, true), { 2, 3, 2, 3 } },
+        OrderCase { "UncollatedCopies", request(R::PageRange, 2, 3, 2, false), { 2, 2, 3, 3 } },
+        OrderCase { "FirstPageAlone", request(R::PageRange, 1, 1), { 1 } },
+        OrderCase { "RangeBeyondTheEndIsCut", request(R::PageRange, 4, 9), { 4, 5 } },
+        OrderCase { "RangeGivenBackwards", request(R::PageRange, 3, 2), { 2, 3 } },
+        OrderCase { "NoRangeGivenIsAll", request(R::PageRange, 0, 0), { 1, 2, 3, 4, 5 } },
+        OrderCase { "CurrentPage", request(R::CurrentPage, 0, 0, 1, true, 4), { 4 } },
+        OrderCase { "CurrentPageKeptWithin", request(R::CurrentPage, 0, 0, 1, true, 9), { 5 } },
+        OrderCase { "SelectionIsEveryPage", request(R::Selection, 0, 0), { 1, 2, 3, 4, 5 } },
+        OrderCase {
+            "LastPageFirst", reversed(request(R::PageRange, 2, 4, 2)), { 4, 3, 2, 4, 3, 2 } },
+        OrderCase { "DeviceMakesTheCopies", byDevice(request(R::PageRange, 2, 3, 3)), { 2, 3 } },
+        OrderCase { "ZeroCopiesPrintsOnce", request(R::AllPages, 0, 0, 0), { 1, 2, 3, 4, 5 } }),
+    CaseName());
+
+TEST(PrintOrder, NoPagesNoSheets)
+{
+    EXPECT_TRUE(ReportPrintOrder(0, request(R::PageRange, 1, 3, 2)).empty());
+}
+
+TEST(SuggestedPdfFile, DocumentsFolderOrHomeWhereItIsMissing)
+{
+    QTemporaryDir home;
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    EXPECT_EQ(
+        SuggestedPdfPath(documents, home.path()), home.filePath(QStringLiteral("Report.pdf")));
+    EXPECT_EQ(
+        SuggestedPdfPath(QString(), home.path()), home.filePath(QStringLiteral("Report.pdf")));
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    EXPECT_EQ(SuggestedPdfPath(documents, home.path()),
+        QDir(documents).filePath(QStringLiteral("Report.pdf")));
+}
+
+// Four pages, each saying which it is.
+const char *const FourPages = R"json({
+  "name": "Four",
+  "page": { "margins": { "top": 10, "bottom": 10, "left": 10, "right": 10 } },
+  "dataPipeline": "rows",
+  "pipelines": [ { "name": "rows", "kind": "jit", "recordCount": 4,
+                   "fields": [ { "name": "N", "type": "integer" } ] } ],
+  "bands": [ { "name": "detail", "kind": "detail", "height": 250, "elements": [
+    { "name": "which", "kind": "systemVariable", "variable": "pageSetDesc",
+      "left": 0, "top": 0, "width": 60, "height": 6 } ] } ]
+})json";
+
+class PrintToPdfPrinter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ReportLayout::LoadFromData(report, FourPages, QStringLiteral("four.json"));
+    }
+
+    // The pages of the printed file, each reduced to its page number.
+    std::vector<int> printed(QPrinter &printer)
+    {
+        report.PrintToPrinter(printer, 3);
+        std::vector<int> pages;
+        const QString pdf = printer.outputFileName();
+        for (int i = 1; i <= PdfText::pageCount(pdf); ++i) {
+            const QString text = PdfText::page(pdf, i);
+            pages.push_back(text.section(QLatin1Char(' '), 1, 1).toInt());
+        }
+        return pages;
+    }
+
+    QTemporaryDir dir;
+    Report report;
+};
+
+TEST_F(PrintToPdfPrinter, PrintsTheRangeCopiesAndCollationTheDialogAsked)
+{
+    struct Case
+    {
+        const char *name;
+        QPrinter::PrintRange range;
+        int from, to, copies;
+        bool collate;
+        std::vector<int> pages;
+    };
+    const Case cases[] = {
+        { "all", QPrinter::AllPages, 0, 0, 1, true, { 1, 2, 3, 4 } },
+        { "two to three", QPrinter::PageRange, 2, 3, 1, true, { 2, 3 } },
+        { "two copies collated", QPrinter::PageRange, 2, 3, 2, true, { 2, 3, 2, 3 } },
+        { "two copies uncollated", QPrinter::PageRange, 2, 3, 2, false, { 2, 2, 3, 3 } },
+        { "page one alone", QPrinter::PageRange, 1, 1, 1, true, { 1 } },
+        { "current page", QPrinter::CurrentPage, 0, 0, 1, true, { 3 } },
+    };
+    for (const Case &c : cases) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("%1.pdf").arg(c.name)));
+        printer.setPrintRange(c.range);
+        printer.setFromTo(c.from, c.to);
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        EXPECT_EQ(printed(printer), c.pages) << c.name;
+    }
+}
+
+TEST_F(PrintToPdfPrinter, ThePreviewsPrinterIsAPdfFileTitledWithTheCaption)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed";
+    ReportPreviewForm form(report);
+    form.setWindowTitle(QStringLiteral("Minimum Payment Calculator"));
+    QPrinter printer(QPrinter::HighResolution);
+    form.PreparePrinter(printer);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_TRUE(printer.outputFileName().endsWith(QStringLiteral("/Report.pdf")))
+        << printer.outputFileName().toStdString();
+    printer.setOutputFileName(dir.filePath(QStringLiteral("titled.pdf")));
+    report.PrintToPrinter(printer);
+    EXPECT_EQ(PdfText::info(printer.outputFileName(), QStringLiteral("Title")),
+        QStringLiteral("Minimum Payment Calculator"));
+    EXPECT_EQ(PdfText::pageCount(printer.outputFileName()), 4);
+}
+
+TEST_F(PrintToPdfPrinter, TheDialogOffersRangeCurrentPageCopiesAndAFile)
+{
+    ReportPreviewForm form(report);
+    report.Generate();
+    QPrinter printer(QPrinter::HighResolution);
+    form.PreparePrinter(printer);
+    QPrintDialog dialog(&printer);
+    form.PrepareDialog(dialog);
+    for (const auto option :
+        { QAbstractPrintDialog::PrintToFile, QAbstractPrintDialog::PrintPageRange,
+            QAbstractPrintDialog::PrintCollateCopies, QAbstractPrintDialog::PrintCurrentPage })
+        EXPECT_TRUE(dialog.testOption(option)) << option;
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_EQ(dialog.minPage(), 1);
+    EXPECT_EQ(dialog.maxPage(), 4);
+    EXPECT_EQ(dialog.fromPage(), 1);
+    EXPECT_EQ(dialog.toPage(), 4) << "the range offered runs over every page";
+}
+
+} // namespace

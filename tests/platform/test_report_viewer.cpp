@@ -1,0 +1,281 @@
+#include "platform/report/PreviewPageLayout.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportFindBar.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportOutline.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportPreviewForm.h"
+#include "platform/report/ReportThumbnails.h"
+
+#include "support/PreviewCloser.h"
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+// Pages of 100 x 200 pixels (10 x 20 inches at 10 dpi) in a view 300 high:
+// page i takes the rows 12 + 212 i to 212 + 212 i.
+TEST(PreviewPageLayoutMath, PagesInSightAndTheMostVisibleOne)
+{
+    const PreviewPageLayout layout(5, QSizeF(254, 508), 100, 10);
+    ASSERT_EQ(layout.PageSize(), QSize(100, 200));
+    EXPECT_EQ(layout.ContentSize(), QSize(124, 12 + 5 * 200 + 4 * 12 + 12));
+    struct Case
+    {
+        int top, height, first, last, most;
+    };
+    const Case cases[] = {
+        { 0, 300, 0, 1, 0 }, // page 0 whole, page 1 from row 224
+        { 150, 300, 0, 2, 1 }, // 62 rows of page 0, 200 of page 1, 14 of page 2
+        { 212, 12, 1, 0, 1 }, // only the gap between pages 0 and 1
+        { 211, 2, 0, 0, 0 }, // the last row of page 0
+        { 1000, 300, 4, 4, 4 },
+        { 0, 0, 0, -1, -1 },
+    };
+    for (const Case &c : cases) {
+        const auto [first, last] = layout.PagesIn(c.top, c.height);
+        EXPECT_EQ(first, c.first) << c.top << "+" << c.height;
+        EXPECT_EQ(last, c.last) << c.top << "+" << c.height;
+        if (c.height > 0) {
+            EXPECT_EQ(layout.MostVisiblePage(c.top, c.height), c.most) << c.top;
+        }
+    }
+    EXPECT_EQ(layout.PageRect(2, 300), QRect(100, 12 + 2 * 212, 100, 200));
+    EXPECT_EQ(layout.PageRect(2, 50).left(), PreviewPageLayout::Margin);
+}
+
+TEST(PreviewPageLayoutMath, ZoomIsKeptInRangeAndPaintedAtWholeDotsPerInch)
+{
+    EXPECT_EQ(PreviewZoom::PaintDpi(100, 96), 96);
+    EXPECT_EQ(PreviewZoom::PaintDpi(37, 96), 35); // 35.52 rounded down
+    EXPECT_EQ(PreviewZoom::PaintDpi(400, 96), 240); // kept at 250 %
+    EXPECT_EQ(PreviewZoom::PaintDpi(5, 96), 24); // kept at 25 %
+    EXPECT_NEAR(PreviewZoom::PercentageToFit(816, 215.9, 96), 100, 1e-9);
+    // A page painted at a rounded-down resolution never overhangs its fit.
+    const double percent = PreviewZoom::PercentageToFit(700, 215.9, 96);
+    EXPECT_LE(PreviewPageLayout(1, QSizeF(215.9, 279.4), percent, 96).PageSize().width(), 700);
+}
+
+// Six pages, each with its number and a word that appears once per page,
+// and "twice twice" on page 4.
+const char *const SixPages = R"json({
+  "name": "Six",
+  "page": { "margins": { "top": 10, "bottom": 10, "left": 10, "right": 10 } },
+  "preview": { "zoom": "wholePage", "thumbnails": "hidden", "outline": "hidden" },
+  "dataPipeline": "rows",
+  "pipelines": [ { "name": "rows", "kind": "jit", "recordCount": 6,
+                   "fields": [ { "name": "Word", "type": "string" } ] } ],
+  "bands": [ { "name": "detail", "kind": "detail", "height": 250, "elements": [
+    { "name": "which", "kind": "systemVariable", "variable": "pageSetDesc",
+      "left": 0, "top": 0, "width": 60, "height": 6 },
+    { "name": "word", "kind": "dataText", "pipeline": "rows", "field": "Word",
+      "left": 0, "top": 100, "width": 100, "height": 6 } ] } ]
+})json";
+
+class ReportViewerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ReportLayout::LoadFromData(report, SixPages, QStringLiteral("six.json"));
+        report.JITPipelineNamed(QStringLiteral("rows"))->OnGetFieldValue
+            = [this](const QString &, QVariant &value) {
+                  value = report.AbsolutePageNo() == 4 ? QStringLiteral("Twice twice")
+                                                       : QStringLiteral("Once");
+              };
+    }
+
+    // Opens the preview, runs `step` on it once its first job has run.
+    void open(const std::function<void(ReportPreviewForm &)> &step)
+    {
+        whenPreviewOpens([step](ReportPreviewForm &form) {
+            // The first job runs once the window is up; shortcuts want it active.
+            for (int i = 0; i < 250 && form.PageView()->PageCount() == 0; ++i)
+                QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form, 5000));
+            step(form);
+        });
+        preview.Print();
+    }
+
+    Report report;
+    ReportPreview preview { report };
+};
+
+TEST_F(ReportViewerTest, PageBoxAndKeysMoveThroughThePages)
+{
+    std::vector<int> seen;
+    QString suffix;
+    open([&](ReportPreviewForm &form) {
+        ReportPageView *view = form.PageView();
+        auto *box = form.findChild<QSpinBox *>(QStringLiteral("spnPage"));
+        suffix = box->suffix();
+        seen.push_back(box->value());
+        QTest::keyClick(view, Qt::Key_PageDown); // a whole page is in sight
+        seen.push_back(box->value());
+        QTest::keyClick(view, Qt::Key_End);
+        seen.push_back(form.CurrentPage());
+        QTest::keyClick(view, Qt::Key_PageUp);
+        seen.push_back(form.CurrentPage());
+        QTest::keyClick(view, Qt::Key_Home);
+        seen.push_back(form.CurrentPage());
+        form.findChild<QAction *>(QStringLiteral("actLastPage"))->trigger();
+        seen.push_back(box->value());
+        form.findChild<QAction *>(QStringLiteral("actPreviousPage"))->trigger();
+        seen.push_back(box->value());
+        box->setValue(2);
+        seen.push_back(form.CurrentPage());
+        form.findChild<QAction *>(QStringLiteral("actFirstPage"))->trigger();
+        seen.push_back(form.CurrentPage());
+    });
+    EXPECT_EQ(suffix, QStringLiteral(" of 6"));
+    EXPECT_EQ(seen, std::vector<int>({ 1, 2, 6, 5, 1, 6, 5, 2, 1 }));
+}
+
+TEST_F(ReportViewerTest, FindBarSearchesAcrossPagesIgnoringCaseAndSaysWhereItStands)
+{
+    struct Step
+    {
+        int page;
+        QString standing;
+    };
+    std::vector<Step> steps;
+    open([&](ReportPreviewForm &form) {
+        auto *edit = form.findChild<QLineEdit *>(QStringLiteral("edtFind"));
+        auto *standing = form.findChild<QLabel *>(QStringLiteral("lblFindStanding"));
+        auto note = [&] { steps.push_back({ form.CurrentPage(), standing->text() }); };
+        form.GoToPage(3);
+        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(form.FindBar()->isVisible());
+        EXPECT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, QStringLiteral("TWICE")); // from page 3 on: page 4
+        note();
+        QTest::keyClick(edit, Qt::Key_Return); // the second on page 4
+        note();
+        QTest::keyClick(edit, Qt::Key_Return); // round to the first
+        note();
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        note();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("once"));
+        note(); // page 5: from the current page 4 on
+        QTest::keyClick(edit, Qt::Key_F3);
+        note();
+        QTest::keyClick(edit, Qt::Key_F3, Qt::ShiftModifier);
+        note();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("nowhere"));
+        note();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(form.FindBar()->isVisible());
+        EXPECT_TRUE(form.isVisible()) << "Escape in the find bar closes the bar only";
+    });
+    const std::vector<std::pair<int, const char *>> expected
+        = { { 4, "1 of 2" }, { 4, "2 of 2" }, { 4, "1 of 2" }, { 4, "2 of 2" }, { 5, "4 of 5" },
+              { 6, "5 of 5" }, { 5, "4 of 5" }, { 5, "Not found" } };
+    ASSERT_EQ(steps.size(), expected.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].page, expected[i].first) << i;
+        EXPECT_EQ(steps[i].standing, QLatin1String(expected[i].second)) << i;
+    }
+}
+
+TEST_F(ReportViewerTest, MatchesAreMarkedWhereTheTextIsPainted)
+{
+    open([&](ReportPreviewForm &form) {
+        form.Find(QStringLiteral("Twice"));
+        ASSERT_EQ(form.Search().Matches().size(), 2u);
+        const ReportMatch first = form.Search().Matches()[0];
+        const ReportMatch second = form.Search().Matches()[1];
+        EXPECT_EQ(first.Page, 3);
+        // Both on the text's line, the second to the right of the first.
+        EXPECT_NEAR(first.BoxMm.top(), 10 + 100, 0.01);
+        EXPECT_NEAR(first.BoxMm.left(), 10, 0.01);
+        EXPECT_GT(second.BoxMm.left(), first.BoxMm.right());
+        // The painted page has ink inside each box and none just above.
+        const int dpi = 96;
+        const QImage page = ReportPageView::RenderPage(report, 3, dpi);
+        auto ink = [&](const QRectF &mm) {
+            int dark = 0;
+            const QRect px(QPoint(int(mm.left() * dpi / 25.4), int(mm.top() * dpi / 25.4)),
+                QPoint(int(mm.right() * dpi / 25.4), int(mm.bottom() * dpi / 25.4)));
+            for (int y = px.top(); y <= px.bottom(); ++y)
+                for (int x = px.left(); x <= px.right(); ++x)
+                    dark += qGray(page.pixel(x, y)) < 128;
+            return dark;
+        };
+        EXPECT_GT(ink(first.BoxMm), 10);
+        EXPECT_GT(ink(second.BoxMm), 10);
+        EXPECT_EQ(ink(first.BoxMm.translated(0, -first.BoxMm.height() - 1)), 0);
+    });
+}
+
+TEST_F(ReportViewerTest, ThumbnailAndOutlinePanesListThePagesAndGoThere)
+{
+    int thumbnails = 0;
+    int outlineNodes = 0;
+    bool hiddenAtStart = false;
+    bool shownByShortcuts = false;
+    int afterOutlineClick = 0;
+    int afterThumbnailClick = 0;
+    open([&](ReportPreviewForm &form) {
+        thumbnails = form.Thumbnails()->EntryCount();
+        outlineNodes = form.Outline()->EntryCount();
+        hiddenAtStart = form.Thumbnails()->isHidden() && form.Outline()->isHidden();
+        QTest::keyClick(&form, Qt::Key_F9);
+        QTest::keyClick(&form, Qt::Key_F9, Qt::ShiftModifier);
+        shownByShortcuts = form.Thumbnails()->isVisible() && form.Outline()->isVisible();
+        QTreeWidgetItem *root = form.Outline()->topLevelItem(0);
+        EXPECT_EQ(root->text(0), QStringLiteral("Report"));
+        EXPECT_EQ(root->child(4)->text(0), QStringLiteral("Page 5"));
+        emit form.Outline()->itemClicked(root->child(4), 0);
+        afterOutlineClick = form.CurrentPage();
+        emit form.Thumbnails()->clicked(form.Thumbnails()->model()->index(1, 0));
+        afterThumbnailClick = form.CurrentPage();
+    });
+    EXPECT_EQ(thumbnails, 6);
+    EXPECT_EQ(outlineNodes, 6);
+    EXPECT_TRUE(hiddenAtStart);
+    EXPECT_TRUE(shownByShortcuts);
+    EXPECT_EQ(afterOutlineClick, 5);
+    EXPECT_EQ(afterThumbnailClick, 2);
+}
+
+TEST_F(ReportViewerTest, PanesTheSettingsLeaveOutAreNotOffered)
+{
+    report.PreviewFormSettings.Thumbnails = ReportPreviewSettings::paneOff;
+    report.PreviewFormSettings.Outline = ReportPreviewSettings::paneOff;
+    report.PreviewFormSettings.TextSearch = false;
+    ReportPreviewForm form(report);
+    for (const char *name : { "actThumbnails", "actOutline", "actFind", "actFindNext" })
+        EXPECT_FALSE(form.findChild<QAction *>(QLatin1String(name))->isEnabled()) << name;
+}
+
+TEST_F(ReportViewerTest, PagesArePaintedOnlyWhenInSightAndKeptAtOneZoom)
+{
+    int paintedAtOpen = 0;
+    int paintedAfterRepaint = 0;
+    int paintedAfterZoom = 0;
+    open([&](ReportPreviewForm &form) {
+        ReportPageView *view = form.PageView();
+        view->viewport()->repaint();
+        paintedAtOpen = view->PagesPainted();
+        view->viewport()->repaint();
+        paintedAfterRepaint = view->PagesPainted();
+        view->SetZoomPercentage(50);
+        view->viewport()->repaint();
+        paintedAfterZoom = view->PagesPainted();
+    });
+    EXPECT_GE(paintedAtOpen, 1);
+    EXPECT_LE(paintedAtOpen, 2) << "only what is in sight of six pages";
+    EXPECT_EQ(paintedAfterRepaint, paintedAtOpen) << "a repaint takes the cached pages";
+    EXPECT_GT(paintedAfterZoom, paintedAtOpen) << "a new zoom paints anew";
+}
+
+} // namespace
