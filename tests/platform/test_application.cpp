@@ -1,4 +1,5 @@
 #include "platform/app/Application.h"
+#include "support/LiteralText.h"
 #include "platform/app/DesignFont.h"
 #include "platform/app/Exception.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -45,19 +47,26 @@ TEST_F(RecordingSink, ForeignExceptionsShowTheirText)
     EXPECT_EQ(messages, (QStringList { "bad thing", "Unknown error." }));
 }
 
-TEST(ErrorBox, IsInTheDesignFont)
+// Messages quote file names and files' text: markup in them is shown as
+// written.
+TEST(ErrorBox, IsInTheDesignFontAndShowsTheMessageAsWritten)
 {
     Application::setErrorSink({});
+    QTemporaryDir folder;
+    const QString message = QStringLiteral("Disk is full: ") + LiteralText::Hostile(folder.path());
     QFont shown;
     QString text;
     bool seen = false;
+    ::testing::AssertionResult written = ::testing::AssertionFailure();
     // Looks at the box once it runs, then answers it; bounded by a timeout.
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         seen = true;
-        shown = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->font();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        shown = label->font();
+        written = LiteralText::ShowsAsWritten(*label);
         text = box->text();
         box->accept();
     });
@@ -65,9 +74,10 @@ TEST(ErrorBox, IsInTheDesignFont)
         if (QWidget *box = QApplication::activeModalWidget())
             box->close();
     });
-    Application::guard([] { throw ETestError("Disk is full."); });
+    Application::guard([&] { throw ETestError(message); });
     ASSERT_TRUE(seen);
-    EXPECT_EQ(text, QStringLiteral("Disk is full."));
+    EXPECT_EQ(text, message);
+    EXPECT_TRUE(written);
     EXPECT_EQ(shown.family(), DesignFont().family());
     EXPECT_EQ(shown.pixelSize(), DesignFont().pixelSize());
 }

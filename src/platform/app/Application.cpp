@@ -88,6 +88,9 @@ Application::ErrorSink &Application::sink()
             QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok,
                 QApplication::activeWindow());
             box.setFont(DesignFont());
+            // Messages quote file names and files' text: shown as written,
+            // never as markup.
+            box.setTextFormat(Qt::PlainText);
             box.exec();
         };
     }
