@@ -6,15 +6,10 @@
 // Runs on any Qt platform; offscreen needs no display:
 //   QT_QPA_PLATFORM=offscreen PENWICK_AUDIO_OUTPUT=null bench_chapter_memory
 
+#include "bench_support.h"
 #include "chapters/TfmeChapters.h"
 #include "platform/app/Application.h"
 #include "platform/db/ContentBuilder.h"
-#include "platform/db/ContentNames.h"
-#include "platform/db/Database.h"
-#include "platform/db/Engine.h"
-#include "platform/db/KeyFile.h"
-#include "platform/db/Query.h"
-#include "platform/db/Session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,19 +27,6 @@
 #include <memory>
 
 namespace {
-
-// A /proc/self/status value in KiB.
-qint64 statusKiB(const char *key)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 int countEntries(const char *folder)
 {
@@ -106,18 +88,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    Engine engine;
-    engine.Signature = ContentNames::Signature;
-    engine.ConfigPath = data;
-    engine.TempTablesPath = data + QStringLiteral("/Temp");
-    Session session(engine);
-    session.LoginUser = ContentNames::LoginUser;
-    const KeyFile keys = KeyFile::Read(data + QLatin1Char('/') + ContentNames::KeyFileName);
-    engine.EncryptionPassword = keys.EncryptionPassword;
-    session.LoginPassword = keys.LoginPassword;
-    Database database(session);
-    database.DatabaseName = ContentNames::DatabaseName;
-    Query query(database);
+    BenchSupport::Content content(data);
+    Engine &engine = content.engine;
+    Query &query = content.query;
 
     QLabel pane;
     QAction loop;
@@ -170,7 +143,7 @@ int main(int argc, char **argv)
                 return;
             last = pane.text();
             ++changed;
-            lastRound[size_t(changed % 8)] = statusKiB("VmRSS:");
+            lastRound[size_t(changed % 8)] = BenchSupport::StatusKiB("VmRSS:");
             const qint64 roundPeak = *std::max_element(lastRound.begin(), lastRound.end());
             if (changed == 50)
                 rssAt50 = roundPeak;

@@ -4,6 +4,7 @@
 #include "chapters/ChapterMath.h"
 #include "chapters/ChapterQuery.h"
 #include "platform/app/Application.h"
+#include "platform/files/LockedFile.h"
 #include "platform/media/VideoDisplay.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/widgets/TrackBar.h"
@@ -167,7 +168,7 @@ void TfmeChapters::PlayChapter(int chapter)
     TrackBar1->setEnabled(true);
     // The stopped player has let go of its file; so does the frame now, and
     // the file goes with the others.
-    m_chapterFile.Release();
+    m_chapterFile.reset();
     DeleteChapterFiles();
     const QString fileName = GetNewChapter(chapter);
     VLDSVideoPlayer1->SetFileName(fileName,
@@ -182,7 +183,7 @@ QString TfmeChapters::GetNewChapter(int chapter)
 {
     FChapter = chapter;
     ChapterQuery::Chapter fetched = ChapterQuery::Fetch(m_host.query, chapter, m_host.tempPath);
-    m_chapterFile = std::move(fetched.File);
+    m_chapterFile = std::make_unique<LockedFile>(std::move(fetched.File));
     m_chapterTitle = fetched.Title;
     if (m_host.statusPane) {
         m_host.statusPane->setText(QStringLiteral("Chapter ") + QString::number(chapter)
@@ -286,7 +287,7 @@ void TfmeChapters::CloseDown()
         TrackBar1->removeEventFilter(this);
         m_filterInstalled = false;
     }
-    m_chapterFile.Release();
+    m_chapterFile.reset();
     DeleteChapterFiles();
 }
 

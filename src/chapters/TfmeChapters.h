@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/files/LockedFile.h"
 #include "shell/IChaptersFrame.h"
 
 #include <QIcon>
@@ -11,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class LockedFile;
 class QAction;
 class QLabel;
 class QMenu;
@@ -126,6 +126,6 @@ private:
     bool m_filterInstalled = false;
     int m_magicImage = 0;
     // The chapter file last fetched, and its chapter's title.
-    LockedFile m_chapterFile;
+    std::unique_ptr<LockedFile> m_chapterFile;
     QString m_chapterTitle;
 };
