@@ -186,10 +186,11 @@ void Query::Open()
         // is looked at: such a table is refused before it is read.
         for (int i = 0; i < count; ++i) {
             const char *from = sqlite3_column_table_name(described, i);
-            if (from && !hasRowIds(QString::fromUtf8(from))) {
+            const QString table = from ? QString::fromUtf8(from) : QString();
+            if (!table.isEmpty() && !hasRowIds(table)) {
                 sqlite3_finalize(described);
-                failDamaged(QStringLiteral("the rows of table %1 cannot be read in parts")
-                                .arg(QString::fromUtf8(from)));
+                failDamaged(
+                    QStringLiteral("the rows of table %1 cannot be read in parts").arg(table));
             }
         }
         for (Column &column : columns) {
