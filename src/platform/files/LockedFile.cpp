@@ -21,7 +21,7 @@ constexpr int LockWaitMs = 1000;
 // again this many times.
 constexpr int CreateAttempts = 3;
 
-void pause(long milliseconds)
+void sleepMilliseconds(long milliseconds)
 {
     const timespec step { 0, milliseconds * 1000000L };
     ::nanosleep(&step, nullptr);
@@ -36,7 +36,7 @@ bool lockShared(int fd)
             return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
-        pause(1);
+        sleepMilliseconds(1);
     }
     errno = EWOULDBLOCK;
     return false;

@@ -391,8 +391,12 @@ void VideoPlayer::waitUntilClosed()
     const QDeadlineTimer deadline(kStopTimeoutMs);
     while (m_core->filesOpen > 0) {
         const qint64 left = deadline.remainingTime();
-        if (left <= 0)
+        if (left <= 0) {
+            // Given up: a report that never comes must not hold every later
+            // stop as well.
+            m_core->filesOpen = 0;
             return;
+        }
         handleEvent(*nextEvent(double(left) / 1000.0));
     }
 }
