@@ -101,8 +101,7 @@ TEST_P(ChapterTableShape, StreamsTheVideoOrRefusesTheShape)
         EXPECT_EQ(fetched.Title, QStringLiteral("Title 2"));
         EXPECT_TRUE(ReadAll(fetched.FileName) == install.videos[1]) << "the file differs";
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(
-            e.message().contains(QStringLiteral("is damaged: %1.").arg(GetParam().refused)))
+        EXPECT_TRUE(e.message().contains(QStringLiteral("is damaged: %1.").arg(GetParam().refused)))
             << e.message().toStdString();
         EXPECT_NE(*GetParam().refused, '\0');
         EXPECT_TRUE(Entries(install.TempPath()).isEmpty());
@@ -123,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ChapterTableShape,
                 "*"),
             "" },
         ShapeCase { "DeclaredWithoutType",
-            PENWICK_RESHAPE(
-                "TABLE Chapters (Chapter INTEGER PRIMARY KEY, Title, RawData)", "*"),
+            PENWICK_RESHAPE("TABLE Chapters (Chapter INTEGER PRIMARY KEY, Title, RawData)", "*"),
             "" },
         ShapeCase { "DeclaredText",
             PENWICK_RESHAPE(

@@ -1,7 +1,7 @@
 #include "platform/app/Application.h"
-#include "support/LiteralText.h"
 #include "platform/app/DesignFont.h"
 #include "platform/app/Exception.h"
+#include "support/LiteralText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
