@@ -3,13 +3,9 @@
 // fetch adds to the process. Targets: ratio >= 0.8, peak < 64 MB.
 // Usage: bench_chapter_fetch [work folder] (default: the system temp folder).
 
+#include "bench_support.h"
 #include "chapters/ChapterQuery.h"
 #include "platform/db/ContentBuilder.h"
-#include "platform/db/Database.h"
-#include "platform/db/Engine.h"
-#include "platform/db/KeyFile.h"
-#include "platform/db/Query.h"
-#include "platform/db/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,19 +19,6 @@
 namespace {
 
 constexpr qint64 ChapterBytes = 256LL * 1024 * 1024;
-
-// A /proc/self/status value in KiB.
-qint64 statusKiB(const char *key)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 void resetPeak()
 {
@@ -102,18 +85,11 @@ int main(int argc, char **argv)
     }
     QFile::remove(small);
 
-    Engine engine;
-    engine.Signature = ContentNames::Signature;
-    engine.ConfigPath = data;
-    engine.TempTablesPath = data + QStringLiteral("/Temp");
-    Session session(engine);
-    session.LoginUser = ContentNames::LoginUser;
-    const KeyFile keys = KeyFile::Read(data + QLatin1Char('/') + ContentNames::KeyFileName);
-    engine.EncryptionPassword = keys.EncryptionPassword;
-    session.LoginPassword = keys.LoginPassword;
-    Database database(session);
-    database.DatabaseName = ContentNames::DatabaseName;
-    Query query(database);
+    BenchSupport::Content content(data);
+    Engine &engine = content.engine;
+    Session &session = content.session;
+    Database &database = content.database;
+    Query &query = content.query;
 
     double bestFetch = 1e9, bestCopy = 1e9;
     qint64 worstPeak = 0;
@@ -133,13 +109,13 @@ int main(int argc, char **argv)
             const double copySeconds = timer.nsecsElapsed() / 1e9;
             QFile::remove(copy);
 
-            const qint64 baseline = statusKiB("VmRSS:");
+            const qint64 baseline = BenchSupport::StatusKiB("VmRSS:");
             resetPeak();
             timer.restart();
             const ChapterQuery::Chapter fetched
                 = ChapterQuery::Fetch(query, 1, engine.TempTablesPath);
             const double fetchSeconds = timer.nsecsElapsed() / 1e9;
-            const qint64 peak = statusKiB("VmHWM:") - baseline;
+            const qint64 peak = BenchSupport::StatusKiB("VmHWM:") - baseline;
             if (round == 3 && !sameBytes(source, fetched.FileName)) {
                 std::fprintf(stderr, "the fetched file differs from its source\n");
                 return 1;

@@ -81,6 +81,8 @@ int MessageDialog::Show(
     // A window of its own, so it takes no font from its owner.
     box.setFont(DesignFont());
     styleFor(box, type);
+    // A message may quote a file's text: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString(msg).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QMessageBox::StandardButtons standard;
     for (const DialogButton &entry : kDialogButtons) {

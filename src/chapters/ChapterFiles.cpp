@@ -1,5 +1,7 @@
 #include "chapters/ChapterFiles.h"
 
+#include "platform/files/LockedFile.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -32,9 +34,7 @@ void DeleteAll(const QString &folder)
             continue;
         if (!S_ISREG(info.st_mode))
             continue;
-        // unlinkat never follows a link either, should the entry have been
-        // swapped for one since it was looked at.
-        (void)::unlinkat(dirFd, entry->d_name, 0);
+        (void)LockedFile::RemoveUnheld(dirFd, entry->d_name);
     }
     ::closedir(dir);
 }

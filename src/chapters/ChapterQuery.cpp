@@ -40,7 +40,7 @@ ChapterQuery::Chapter ChapterQuery::Fetch(Query &query, int chapter, const QStri
         throw EDatabaseError(
             QStringLiteral("Chapter %1 has no video in the content database.").arg(chapter));
     }
-    video.SaveToFile(fileName);
+    result.File = video.SaveToFile(fileName);
     result.FileName = fileName;
     return result;
 }

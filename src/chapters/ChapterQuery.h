@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/LockedFile.h"
+
 #include <QString>
 
 class Query;
@@ -14,6 +16,9 @@ public:
     {
         QString Title;
         QString FileName;
+        // The chapter file, held from its creation: no running copy of the
+        // program deletes it until this lets it go.
+        LockedFile File;
     };
 
     ChapterQuery() = delete;

@@ -4,6 +4,7 @@
 #include "chapters/ChapterMath.h"
 #include "chapters/ChapterQuery.h"
 #include "platform/app/Application.h"
+#include "platform/files/LockedFile.h"
 #include "platform/media/VideoDisplay.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/widgets/TrackBar.h"
@@ -93,6 +94,10 @@ TfmeChapters::TfmeChapters(Host host, QWidget *parent)
     TrackBar1->OnChange = [this] { TrackBar1Change(); };
 
     SetMagicButton(QStringLiteral("Play"), ImagePlay);
+    // Until the first progress of a chapter the labels read as a stop leaves
+    // them, never the layout's placeholders.
+    RzLabel1->setText(ChapterMath::StoppedTimeText);
+    RzLabel2->setText(ChapterMath::StoppedTimeText);
     btnStop->setIcon(ImageList1.value(ImageStop));
     btnNew->setIcon(ImageList1.value(ImageNew));
 
@@ -161,9 +166,13 @@ void TfmeChapters::PlayChapter(int chapter)
     QCoreApplication::processEvents();
     TrackBar1->OnChange = [this] { TrackBar1Change(); };
     TrackBar1->setEnabled(true);
+    // The stopped player has let go of its file; so does the frame now, and
+    // the file goes with the others.
+    m_chapterFile.reset();
     DeleteChapterFiles();
     const QString fileName = GetNewChapter(chapter);
-    VLDSVideoPlayer1->SetFileName(fileName);
+    VLDSVideoPlayer1->SetFileName(fileName,
+        QStringLiteral("Chapter %1 \"%2\"").arg(QString::number(chapter), m_chapterTitle));
     VLDSVideoPlayer1->SetPaused(false);
     VLDSVideoPlayer1->Start();
     FrameResize();
@@ -173,8 +182,9 @@ void TfmeChapters::PlayChapter(int chapter)
 QString TfmeChapters::GetNewChapter(int chapter)
 {
     FChapter = chapter;
-    const ChapterQuery::Chapter fetched
-        = ChapterQuery::Fetch(m_host.query, chapter, m_host.tempPath);
+    ChapterQuery::Chapter fetched = ChapterQuery::Fetch(m_host.query, chapter, m_host.tempPath);
+    m_chapterFile = std::make_unique<LockedFile>(std::move(fetched.File));
+    m_chapterTitle = fetched.Title;
     if (m_host.statusPane) {
         m_host.statusPane->setText(QStringLiteral("Chapter ") + QString::number(chapter)
             + QStringLiteral(":  ") + fetched.Title);
@@ -277,6 +287,7 @@ void TfmeChapters::CloseDown()
         TrackBar1->removeEventFilter(this);
         m_filterInstalled = false;
     }
+    m_chapterFile.reset();
     DeleteChapterFiles();
 }
 
@@ -349,7 +360,11 @@ void TfmeChapters::resizeEvent(QResizeEvent *event)
 
 bool TfmeChapters::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == TrackBar1)
+    // Qt runs an event filter for a disabled widget too, although the widget
+    // itself takes no input then: a press on the disabled bar is not one.
+    const bool press
+        = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == TrackBar1 && (TrackBar1->isEnabled() || !press))
         Application::guard([this, event] { TrackBarWndProc(event); });
     // The bar always does its own pressing, dragging and releasing after.
     return QWidget::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class LockedFile;
 class QAction;
 class QLabel;
 class QMenu;
@@ -30,6 +31,10 @@ class TfmeChapters;
 //
 // The caption of btnMagic is the frame's record of what the player does:
 // "Play" (nothing plays), "Pause" (a chapter plays), "Resume" (paused).
+//
+// The chapter file the player was last given is held (LockedFile) until the
+// frame gives it up for the next chapter or closes down, so another running
+// copy of the program never deletes it while this one may still play it.
 //
 // The player posts its stop, reset and progress events; they run later on
 // this thread. PlayChapter lets the stop event of the chapter it stops run
@@ -120,4 +125,7 @@ private:
     int FChapter = 0;
     bool m_filterInstalled = false;
     int m_magicImage = 0;
+    // The chapter file last fetched, and its chapter's title.
+    std::unique_ptr<LockedFile> m_chapterFile;
+    QString m_chapterTitle;
 };

@@ -27,6 +27,7 @@ void ShowApplicationError(std::exception_ptr error)
         QStringLiteral("Exception %1 in module %2.\n%3")
             .arg(failure.kind, QCoreApplication::applicationName(), failure.message),
         QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -183,6 +183,10 @@ void TfmMain::createStatusPanes()
     sbarCopyright->setContentsMargins(4, 0, 4, 0);
     sbarChapterTitle = new QLabel(this);
     sbarChapterTitle->setObjectName(QStringLiteral("sbarChapterTitle"));
+    // A chapter's title comes from the content database: shown as written,
+    // never read as markup.
+    for (QLabel *pane : { sbarCopyright, sbarChapterTitle })
+        pane->setTextFormat(Qt::PlainText);
     sbarChapterTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sbarChapterTitle->setContentsMargins(4, 0, 14, 0);
     ui->sbarMain->addWidget(sbarCopyright, 1);

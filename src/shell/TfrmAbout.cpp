@@ -24,6 +24,9 @@ TfrmAbout::TfrmAbout(QWidget *mainWindow)
 {
     ui->setupUi(this);
     setFont(DesignFont());
+    // Every text of the box is shown as written, never read as markup.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     setFixedSize(416, 378);
 
     QPalette white = palette();

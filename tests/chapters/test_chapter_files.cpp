@@ -1,5 +1,6 @@
 // Deleting the chapter files: regular "*.pnk" files of the folder only.
 #include "chapters/ChapterFiles.h"
+#include "platform/files/LockedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,23 @@ TEST(ChapterFiles, DeletesRegularPnkFilesAndNothingElse)
     EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/folder.pnk/inner.pnk")));
     EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/sub/deep.pnk")));
     EXPECT_TRUE(QFile::exists(victim));
+}
+
+// A chapter file that a running copy of the program holds stays; once that
+// copy lets it go, it goes with the others.
+TEST(ChapterFiles, AHeldFileStaysUntilItIsLetGo)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    LockedFile held = LockedFile::Create(root.filePath(QStringLiteral("{held}.pnk")));
+    touch(root.filePath(QStringLiteral("{free}.pnk")));
+
+    ChapterFiles::DeleteAll(root.path());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList { "{held}.pnk" });
+
+    held.Release();
+    ChapterFiles::DeleteAll(root.path());
+    EXPECT_TRUE(QDir(root.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(ChapterFiles, AMissingFolderIsNoError)

@@ -2,7 +2,10 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/test_db_support.h"
 
+#include "support/CaseName.h"
+
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 namespace {
 
@@ -64,5 +67,85 @@ TEST_F(ChapterQueryFixture, FailuresLeaveNoFileAndAClosedQuery)
     // The query still works after the failures.
     EXPECT_EQ(ChapterQuery::Fetch(c.query, 8, install.TempPath()).Title, QStringLiteral("Title 8"));
 }
+
+struct ShapeCase
+{
+    const char *name;
+    // Rebuilds the chapter table in another shape, with the same rows.
+    const char *sql;
+    // Empty when streamed; else why it is refused.
+    const char *refused;
+};
+
+class ChapterTableShape : public ::testing::TestWithParam<ShapeCase>
+{
+};
+
+// However the chapter table is declared, the video is streamed into the
+// chapter file or the fetch is refused as damaged content: it is never read
+// into memory whole.
+TEST_P(ChapterTableShape, StreamsTheVideoOrRefusesTheShape)
+{
+    constexpr int Big = 16 << 20;
+    TestInstallation install({ 1000, Big, 3000, 4000, 5000, 6000, 7000, 8000 });
+    install.Build();
+    ChangeContent(install.DataPath(), GetParam().sql);
+    TestComponents c(install);
+    c.engine.SetActive(true);
+    c.session.SetConnected(true);
+
+    sqlite3_memory_highwater(1);
+    try {
+        const ChapterQuery::Chapter fetched = ChapterQuery::Fetch(c.query, 2, install.TempPath());
+        EXPECT_EQ(*GetParam().refused, '\0') << "fetched";
+        EXPECT_EQ(fetched.Title, QStringLiteral("Title 2"));
+        EXPECT_TRUE(ReadAll(fetched.FileName) == install.videos[1]) << "the file differs";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("is damaged: %1.").arg(GetParam().refused)))
+            << e.message().toStdString();
+        EXPECT_NE(*GetParam().refused, '\0');
+        EXPECT_TRUE(Entries(install.TempPath()).isEmpty());
+    }
+    EXPECT_LT(sqlite3_memory_highwater(0), Big / 2) << "the value was read whole";
+    EXPECT_FALSE(c.query.Active());
+}
+
+#define PENWICK_RESHAPE(declaration, source)                                                       \
+    "ALTER TABLE Chapters RENAME TO Store; CREATE " declaration                                    \
+    "; INSERT INTO Chapters SELECT " source " FROM Store; DROP TABLE Store"
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ChapterTableShape,
+    ::testing::Values(
+        ShapeCase { "DeclaredLongBlob",
+            PENWICK_RESHAPE("TABLE Chapters (Chapter INTEGER PRIMARY KEY, Title TEXT, "
+                            "RawData LONGBLOB)",
+                "*"),
+            "" },
+        ShapeCase { "DeclaredWithoutType",
+            PENWICK_RESHAPE("TABLE Chapters (Chapter INTEGER PRIMARY KEY, Title, RawData)", "*"),
+            "" },
+        ShapeCase { "DeclaredText",
+            PENWICK_RESHAPE(
+                "TABLE Chapters (Chapter INTEGER PRIMARY KEY, Title TEXT, RawData TEXT)", "*"),
+            "" },
+        ShapeCase { "KeyNotTheRowId",
+            PENWICK_RESHAPE(
+                "TABLE Chapters (Chapter INTEGER UNIQUE, Title TEXT, RawData BLOB)", "*"),
+            "" },
+        ShapeCase { "WithoutRowIds",
+            PENWICK_RESHAPE("TABLE Chapters (Chapter INTEGER PRIMARY KEY, Title TEXT, "
+                            "RawData BLOB) WITHOUT ROWID",
+                "*"),
+            "the rows of table Chapters cannot be read in parts" },
+        ShapeCase { "RowIdHiddenByAColumn",
+            PENWICK_RESHAPE("TABLE Chapters (Chapter INTEGER PRIMARY KEY, Title TEXT, "
+                            "RawData BLOB, _rowid_ INTEGER)",
+                "Chapter, Title, RawData, 1"),
+            "the rows of table Chapters cannot be read in parts" },
+        ShapeCase { "View",
+            "ALTER TABLE Chapters RENAME TO Store; "
+            "CREATE VIEW Chapters AS SELECT Chapter, Title, RawData FROM Store",
+            "string or blob too big" }),
+    CaseName());
 
 } // namespace

@@ -1,124 +1,10 @@
 // The chapter frame on a real installation with short clips made by ffmpeg,
 // playing through the video layer with no sound output.
-#include "chapters/ChapterMath.h"
-#include "chapters/TfmeChapters.h"
-#include "platform/app/Application.h"
-#include "platform/media/VideoDisplay.h"
-#include "platform/media/VideoPlayer.h"
-#include "platform/test_db_support.h"
-#include "platform/widgets/TrackBar.h"
-#include "support/TestVideos.h"
+#include "test_chapters_support.h"
 
-#include <QAction>
-#include <QLabel>
 #include <QMenu>
-#include <QTest>
-#include <QToolButton>
-#include <memory>
 
 namespace {
-
-// Chapter 1 is long enough to seek in; 3 and 8 end soon (continuous play);
-// 5 is no video at all.
-constexpr double LongSeconds = 4.0;
-constexpr double ShortSeconds = 0.6;
-
-class ChaptersFrame : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        qputenv("PENWICK_AUDIO_OUTPUT", "null");
-        s_clips = std::make_unique<QTemporaryDir>();
-        s_long = TestVideos::Make(
-            s_clips->path(), QStringLiteral("long.mp4"), { LongSeconds, 160, 120, 25, false });
-        s_short = TestVideos::Make(
-            s_clips->path(), QStringLiteral("short.mp4"), { ShortSeconds, 160, 120, 25, false });
-    }
-
-    static void TearDownTestSuite() { s_clips.reset(); }
-
-    ChaptersFrame()
-        : c((makeInstallation(), install))
-    {
-        c.engine.SetActive(true);
-    }
-
-    void makeInstallation()
-    {
-        ASSERT_FALSE(s_long.isEmpty());
-        ASSERT_FALSE(s_short.isEmpty());
-        for (int i = 0; i < 8; ++i) {
-            const QString target = install.chapters[i].FileName;
-            QFile::remove(target);
-            if (i == 4)
-                TestVideos::Write(QFileInfo(target).path(), QFileInfo(target).fileName(),
-                    TestVideos::Garbage(50000));
-            else
-                ASSERT_TRUE(QFile::copy(i == 0 ? s_long : s_short, target));
-        }
-        install.Build();
-    }
-
-    void SetUp() override
-    {
-        Application::setErrorSink(
-            [this](const QString &, const QString &message) { errors << message; });
-        loop.setCheckable(true);
-        for (int i = 0; i < 8; ++i) {
-            actions[i] = std::make_unique<QAction>(QStringLiteral("%1.  Chapter").arg(i + 1));
-            host.chapters[i] = actions[i].get();
-        }
-        frame = std::make_unique<TfmeChapters>(host);
-        frame->resize(796, 592);
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        frame->Init();
-        player = frame->VLDSVideoPlayer1;
-        // Every stop handled is noted with whether the player ran then: one
-        // that finds a running player acts on a chapter started after it.
-        auto stop = player->OnStop;
-        player->OnStop = [this, stop](QObject *sender) {
-            stopsWhileRunning += player->Enabled() ? 1 : 0;
-            ++stops;
-            stop(sender);
-        };
-    }
-
-    void TearDown() override
-    {
-        frame.reset();
-        Application::setErrorSink(nullptr);
-    }
-
-    // Lets the event loop run until `done` holds, for at most `ms`.
-    template <typename Done> bool waitFor(Done done, int ms = 10000)
-    {
-        return QTest::qWaitFor(done, ms);
-    }
-
-    QString caption() const { return frame->btnMagic->text(); }
-    QStringList chapterFiles() const
-    {
-        return QDir(install.TempPath()).entryList({ QStringLiteral("*.pnk") }, QDir::Files);
-    }
-
-    TestInstallation install;
-    TestComponents c;
-    QLabel pane;
-    QAction loop;
-    std::array<std::unique_ptr<QAction>, 8> actions;
-    TfmeChapters::Host host { c.query, install.TempPath(), &pane, &loop, {}, QIcon() };
-    std::unique_ptr<TfmeChapters> frame;
-    VideoPlayer *player = nullptr;
-    QStringList errors;
-    int stops = 0;
-    int stopsWhileRunning = 0;
-
-    static inline std::unique_ptr<QTemporaryDir> s_clips;
-    static inline QString s_long;
-    static inline QString s_short;
-};
 
 TEST_F(ChaptersFrame, PlayButtonFollowsThePlayer)
 {
@@ -272,20 +158,29 @@ TEST_F(ChaptersFrame, CloseDownLeavesNoChapterFileAndNoHandlerRunsAfter)
     EXPECT_FALSE(player->Enabled());
 }
 
-TEST_F(ChaptersFrame, AChapterThatIsNoVideoGivesAnErrorAndPlay)
+// The first chapter of a run fails to start: the message names the chapter
+// and its title with the reason (not the internal file), and the bar shows
+// what a stop shows.
+TEST_F(ChaptersFrame, AChapterThatIsNoVideoNamesTheChapterAndShowsPlay)
 {
-    frame->PlayChapter(1);
     Application::guard([&] { frame->PlayChapter(5); });
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QLatin1String(".pnk"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(
+        QLatin1String("Chapter 5 \"Title 5\" cannot be played: it is not a video file")))
+        << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains(QLatin1String(".pnk"))) << errors[0].toStdString();
     EXPECT_EQ(caption(), "Play");
     EXPECT_FALSE(player->Enabled());
     EXPECT_EQ(frame->Chapter(), 5);
     EXPECT_EQ(pane.text(), "Chapter 5:  Title 5");
+    EXPECT_EQ(frame->RzLabel1->text(), "0.00");
+    EXPECT_EQ(frame->RzLabel2->text(), "0.00");
     // The play button tries the same file again and fails the same way.
     QTest::mouseClick(frame->btnMagic, Qt::LeftButton);
-    EXPECT_EQ(errors.size(), 2);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors[1], errors[0]);
     EXPECT_EQ(caption(), "Play");
+    EXPECT_EQ(frame->RzLabel1->text(), "0.00");
 }
 
 TEST_F(ChaptersFrame, AFailedFetchLeavesTheStatusAndStopsThePrevious)
@@ -357,6 +252,21 @@ TEST_F(ChaptersFrame, PressWhilePausedSeeksAndStaysPaused)
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_TRUE(player->Paused());
     EXPECT_EQ(caption(), "Resume");
+}
+
+// A chapter has ended: the bar is disabled at 0 and takes no press.
+TEST_F(ChaptersFrame, APressOnTheDisabledSeekBarMovesNothing)
+{
+    frame->PlayChapter(3);
+    ASSERT_TRUE(waitFor([&] { return caption() == "Play"; }));
+    TrackBar *bar = frame->TrackBar1;
+    ASSERT_FALSE(bar->isEnabled());
+    const QRect channel = bar->ChannelRect();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, channel.center());
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, channel.center());
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_FALSE(frame->ButtonDown());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(ChaptersFrame, ResizeChoosesTheModeAndLaysTheRowOut)

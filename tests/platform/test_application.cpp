@@ -1,12 +1,14 @@
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
 #include "platform/app/Exception.h"
+#include "support/LiteralText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -45,16 +47,20 @@ TEST_F(RecordingSink, ForeignExceptionsShowTheirText)
     EXPECT_EQ(messages, (QStringList { "bad thing", "Unknown error." }));
 }
 
-// The box shows the message as it is, markup included, in the design font,
-// and lets the user select it (a path or an address to copy).
+// Messages quote file names and files' text: markup in them is shown as
+// written, in the design font, and the user can select it (a path or an
+// address to copy).
 TEST(ErrorBox, ShowsSelectablePlainTextInTheDesignFont)
 {
     Application::setErrorSink({});
+    QTemporaryDir folder;
+    const QString message = QStringLiteral("Disk is full: ") + LiteralText::Hostile(folder.path());
     QFont shown;
     QString text;
     Qt::TextFormat format = Qt::AutoText;
     Qt::TextInteractionFlags flags;
     bool seen = false;
+    ::testing::AssertionResult written = ::testing::AssertionFailure();
     // Looks at the box once it runs, then answers it; bounded by a timeout.
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -65,6 +71,7 @@ TEST(ErrorBox, ShowsSelectablePlainTextInTheDesignFont)
         shown = label->font();
         format = label->textFormat();
         flags = label->textInteractionFlags();
+        written = LiteralText::ShowsAsWritten(*label);
         text = box->text();
         box->accept();
     });
@@ -72,9 +79,10 @@ TEST(ErrorBox, ShowsSelectablePlainTextInTheDesignFont)
         if (QWidget *box = QApplication::activeModalWidget())
             box->close();
     });
-    Application::guard([] { throw ETestError("Cannot open \"<b>a&amp;b</b>\"."); });
+    Application::guard([&] { throw ETestError(message); });
     ASSERT_TRUE(seen);
-    EXPECT_EQ(text, QStringLiteral("Cannot open \"<b>a&amp;b</b>\"."));
+    EXPECT_EQ(text, message);
+    EXPECT_TRUE(written);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
     EXPECT_EQ(shown.family(), DesignFont().family());

@@ -110,17 +110,15 @@ TEST_F(QueryFixture, FailedWriteRemovesThePartialFile)
 
 // The copy is made only as a new file: whatever already stands under the
 // name, a file or a link planted there, stays as it was and the save fails.
+// So it is for a value streamed by address and for one read with its row.
 TEST_F(QueryFixture, BlobGoesOnlyToANewOwnerOnlyFile)
 {
-    OpenChapter(QStringLiteral("SELECT Title,RawData FROM Chapters WHERE Chapter = :Chapter"), 2);
-    Field &raw = c.query.FieldByName(QStringLiteral("RawData"));
+    const QStringList statements {
+        QStringLiteral("SELECT Title,RawData FROM Chapters WHERE Chapter = :Chapter"),
+        QStringLiteral("SELECT Title, CAST(RawData AS BLOB) AS RawData FROM Chapters "
+                       "WHERE Chapter = :Chapter"),
+    };
     const QString folder = install.TempPath();
-    const QString fresh = folder + QStringLiteral("/fresh.pnk");
-    raw.SaveToFile(fresh);
-    EXPECT_EQ(QFile::permissions(fresh) & 0x7777,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-            | QFileDevice::WriteUser);
-
     const QString existing = folder + QStringLiteral("/existing.pnk");
     const QString victim = folder + QStringLiteral("/victim.txt");
     const QString link = folder + QStringLiteral("/link.pnk");
@@ -130,13 +128,25 @@ TEST_F(QueryFixture, BlobGoesOnlyToANewOwnerOnlyFile)
         file.write("keep");
     }
     ASSERT_TRUE(QFile::link(victim, link));
-    for (const QString &target : { existing, link }) {
-        SCOPED_TRACE(target.toStdString());
-        EXPECT_THROW(raw.SaveToFile(target), EFileError);
+    for (const QString &sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        OpenChapter(sql, 2);
+        Field &raw = c.query.FieldByName(QStringLiteral("RawData"));
+        const QString fresh = folder + QStringLiteral("/fresh.pnk");
+        QFile::remove(fresh);
+        raw.SaveToFile(fresh);
+        EXPECT_EQ(ReadAll(fresh), install.videos[1]);
+        EXPECT_EQ(QFile::permissions(fresh) & 0x7777,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                | QFileDevice::WriteUser);
+        for (const QString &target : { existing, link }) {
+            SCOPED_TRACE(target.toStdString());
+            EXPECT_THROW(raw.SaveToFile(target), EFileError);
+        }
+        EXPECT_EQ(ReadAll(existing), "keep");
+        EXPECT_EQ(ReadAll(victim), "keep");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
     }
-    EXPECT_EQ(ReadAll(existing), "keep");
-    EXPECT_EQ(ReadAll(victim), "keep");
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST_F(QueryFixture, FileThatCannotBeCreatedIsAnError)

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 class TestInstallation
 {
@@ -96,4 +97,39 @@ inline QStringList Entries(const QString &folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The content database of the installation in `dataPath`, changed behind the
+// engine's back the way a damaged or hostile file would be: `sql` runs with
+// `value` bound to the first statement that has a parameter (a QByteArray as
+// a BLOB, anything else as text).
+inline void ChangeContent(
+    const QString &dataPath, const char *sql, const QVariant &value = QVariant())
+{
+    const QString file = dataPath + QStringLiteral("/Penwick2014/EDBDatabase.EDBCat");
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    const QByteArray bytes
+        = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+    const char *rest = sql;
+    bool bound = false;
+    while (rest && *rest) {
+        sqlite3_stmt *stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, rest, -1, &stmt, &rest), SQLITE_OK) << sqlite3_errmsg(db);
+        if (!stmt)
+            break;
+        if (!bound && sqlite3_bind_parameter_count(stmt) > 0) {
+            if (value.typeId() == QMetaType::QByteArray)
+                sqlite3_bind_blob64(
+                    stmt, 1, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_text64(stmt, 1, bytes.constData(), sqlite3_uint64(bytes.size()),
+                    SQLITE_TRANSIENT, SQLITE_UTF8);
+            bound = true;
+        }
+        const int rc = sqlite3_step(stmt);
+        EXPECT_TRUE(rc == SQLITE_DONE || rc == SQLITE_ROW) << sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
 }

@@ -7,11 +7,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -312,6 +315,81 @@ TEST_F(MediaPlayerTest, QueuedEventsOfADestroyedPlayerAreDropped)
     player.reset();
     spin(100);
     EXPECT_EQ(stops, 0);
+}
+
+// The files this process holds open, by their paths.
+QStringList OpenFiles()
+{
+    QStringList files;
+    for (const QString &fd :
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        char target[4096] = {};
+        const QByteArray link = QByteArray("/proc/self/fd/") + fd.toLatin1();
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0)
+            files << QString::fromLocal8Bit(target);
+    }
+    return files;
+}
+
+// Stop returns only once mpv has closed the file, so it can be deleted with
+// its space freed at once; so does a start that fails.
+TEST_F(MediaPlayerTest, StopAndAFailedStartLeaveTheFileClosed)
+{
+    start(clip);
+    spin(200);
+    ASSERT_TRUE(OpenFiles().contains(clip)) << "mpv reads the file while it plays";
+    player->Stop();
+    EXPECT_FALSE(OpenFiles().contains(clip)) << "still open after Stop";
+
+    const QString spoilt = TestVideos::Write(folder->path(), QStringLiteral("spoilt.mp4"),
+        TestVideos::Head(clip, 4096) + TestVideos::Garbage(100000));
+    player->SetFileName(spoilt);
+    EXPECT_THROW(player->Start(), EVideoPlayerError);
+    EXPECT_FALSE(OpenFiles().contains(spoilt)) << "still open after a failed start";
+}
+
+// Files planted beside a chapter in the shared folder (a cover picture,
+// subtitles, a sound track of the same name) are never opened with it.
+TEST_F(MediaPlayerTest, NothingBesideTheFileIsOpened)
+{
+    QTemporaryDir shared;
+    const QString dir = shared.path();
+    const QString sound = TestVideos::MakeSoundOnly(dir, QStringLiteral("sound.pnk"));
+    const QString video = QDir(dir).filePath(QStringLiteral("video.pnk"));
+    ASSERT_TRUE(QFile::copy(clip, video));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const char *name : { "cover.jpg", "folder.jpg", "sound.jpg", "video.jpg" })
+        ASSERT_TRUE(picture.save(QDir(dir).filePath(QString::fromLatin1(name)), "JPG"));
+    const QByteArray subtitles = "1\n00:00:00,000 --> 00:00:01,000\nplanted\n";
+    for (const char *name : { "sound.srt", "video.srt" })
+        TestVideos::Write(dir, QString::fromLatin1(name), subtitles);
+    for (const char *name : { "sound.mka", "video.mka", "video.wav" })
+        ASSERT_TRUE(QFile::copy(sound, QDir(dir).filePath(QString::fromLatin1(name))));
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir).constData(), IN_OPEN), 0);
+    player->SetFileName(sound);
+    EXPECT_THROW(player->Start(), EVideoPlayerError) << "a sound alone is no video";
+    start(video);
+    spin(300);
+    player->Stop();
+
+    QStringList opened;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->len > 0)
+                opened << QString::fromLocal8Bit(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    opened.removeDuplicates();
+    opened.sort();
+    EXPECT_EQ(opened.join(QLatin1Char(' ')).toStdString(), "sound.pnk video.pnk");
 }
 
 } // namespace

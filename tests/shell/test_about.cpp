@@ -5,10 +5,12 @@
 #include "shell/WebPages.h"
 
 #include "support/CaseName.h"
+#include "support/LiteralText.h"
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -86,6 +88,22 @@ TEST(AboutBox, CloseEndsTheModalShowingWithCancelAndKeepsTheBox)
     EXPECT_EQ(about.exec(), QDialog::Rejected);
     EXPECT_TRUE(about.isHidden());
     EXPECT_EQ(about.size(), QSize(416, 378));
+}
+
+// Whatever a text of the box holds, it is shown as written.
+TEST(AboutBox, EveryTextIsShownAsWritten)
+{
+    QTemporaryDir folder;
+    const QString hostile = LiteralText::Hostile(folder.path());
+    TfrmAbout about;
+    const QList<QLabel *> labels = about.findChildren<QLabel *>();
+    ASSERT_GE(labels.size(), 5);
+    for (QLabel *label : labels) {
+        if (label->objectName() == QLatin1String("Image1"))
+            continue; // the logo
+        label->setText(hostile);
+        EXPECT_TRUE(LiteralText::ShowsAsWritten(*label));
+    }
 }
 
 TEST(AboutBox, LinksCarryTheProductTagAndTheLinkLook)

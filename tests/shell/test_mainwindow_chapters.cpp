@@ -5,10 +5,13 @@
 #include "platform/db/ContentBuilder.h"
 #include "platform/media/VideoDisplay.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/test_db_support.h"
 #include "platform/widgets/TrackBar.h"
+#include "support/LiteralText.h"
 #include "support/TestVideos.h"
 #include "test_mainwindow_support.h"
 
+#include <QFontInfo>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -101,6 +104,31 @@ TEST_F(MainWindowChapters, ClosingWhileAChapterPlaysLeavesNoChapterFile)
     EXPECT_EQ(playing->RzLabel1->text(), "closed") << "no progress after the close";
     EXPECT_EQ(playing->btnMagic->text(), "Pause") << "no stop handler after the close";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A chapter's title comes from the content database: markup in it is shown
+// as written.
+TEST_F(MainWindowChapters, ATitleIsShownAsWrittenInTheStatusPane)
+{
+    const QString title = LiteralText::Hostile(s_clips->path());
+    ChangeContent(
+        TAppInfo::CommonDataPath(), "UPDATE Chapters SET Title = ? WHERE Chapter = 4", title);
+    window->actChapter[3]->trigger();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(pane(), QStringLiteral("Chapter 4:  ") + title);
+    EXPECT_TRUE(LiteralText::ShowsAsWritten(*window->sbarChapterTitle));
+}
+
+// Every widget of the window and of the chapter player draws in the design
+// font, also one that a parent's font does not reach.
+TEST_F(MainWindowChapters, EveryWidgetDrawsInTheDesignFont)
+{
+    window->actChapter[0]->trigger();
+    ASSERT_NE(frame(), nullptr);
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("Tahoma"))
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    }
 }
 
 } // namespace

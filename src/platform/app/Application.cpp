@@ -90,6 +90,8 @@ Application::ErrorSink &Application::sink()
             QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok,
                 QApplication::activeWindow());
             box.setFont(DesignFont());
+            // Messages quote file names, addresses and files' text: shown
+            // as written, never as markup, and selectable for copying.
             box.setTextFormat(Qt::PlainText);
             box.setTextInteractionFlags(Qt::TextSelectableByMouse);
             box.exec();

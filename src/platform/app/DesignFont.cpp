@@ -1,11 +1,25 @@
 #include "platform/app/DesignFont.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QThread>
+
+namespace {
+
+QFont makeDesignFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
 
 void RegisterDesignFonts()
 {
-    static const bool done = [] {
+    static const bool registered = [] {
         if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
             return true;
         for (const char *file :
@@ -16,14 +30,24 @@ void RegisterDesignFonts()
         }
         return true;
     }();
-    Q_UNUSED(done);
+    Q_UNUSED(registered);
+
+    // On the user-interface thread the design font also becomes the
+    // application's font. Every widget without a font of its own then draws
+    // in Tahoma: one made before the registration, and one that a parent's
+    // font does not reach because a style sheet lies between them.
+    const auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    static bool applied = false;
+    if (!applied) {
+        applied = true;
+        QApplication::setFont(makeDesignFont(11, false));
+    }
 }
 
 QFont DesignFont(int pixelSize, bool bold)
 {
     RegisterDesignFonts();
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+    return makeDesignFont(pixelSize, bold);
 }

@@ -8,5 +8,7 @@
 // fonts is registered on first use.
 QFont DesignFont(int pixelSize = 11, bool bold = false);
 
-// Makes Tahoma known to the font database; safe to call more than once.
+// Makes Tahoma known to the font database; safe to call more than once and
+// from any thread. Called on the user-interface thread, it also makes the
+// design font the application's font.
 void RegisterDesignFonts();

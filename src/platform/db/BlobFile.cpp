@@ -52,6 +52,51 @@ QString systemMessage(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Writes all of `length` bytes; returns 0 or the errno of the failure.
+int writeAll(int fd, const char *data, qint64 length)
+{
+    for (qint64 done = 0; done < length;) {
+        const ssize_t n = ::write(fd, data + done, size_t(length - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+// Removes the partial file and reports the failed write.
+[[noreturn]] void failWrite(LockedFile &file, int error)
+{
+    const QString fileName = file.FileName();
+    file.Remove();
+    throw EFileError(
+        QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, systemMessage(error)));
+}
+
+// Reserving the whole size at once spares the file system a block
+// allocation per write, and a folder without room for the whole value fails
+// before anything is written; where it is not supported the writes allocate.
+void reserve(LockedFile &file, qint64 size)
+{
+    if (size <= 0)
+        return;
+    const int error = ::posix_fallocate(file.Handle(), 0, size);
+    if (error == ENOSPC || error == EFBIG)
+        failWrite(file, error);
+}
+
+// The file stays open to keep it held; closing a second descriptor of it
+// reports what its closing would (a network file system writes its data
+// out then) without ending the lock.
+void finishWrite(LockedFile &file)
+{
+    const int copy = ::fcntl(file.Handle(), F_DUPFD_CLOEXEC, 0);
+    if (copy < 0 || ::close(copy) != 0)
+        failWrite(file, errno);
+}
+
 // Writes chunks to a file on a thread of its own while the caller reads the
 // next chunks from the database, so reading and writing overlap. Only the
 // caller's thread touches the database connection; this thread only writes.
@@ -138,18 +183,7 @@ private:
         }
     }
 
-    int writeAll(const Chunk &chunk) const
-    {
-        for (int done = 0; done < chunk.length;) {
-            const ssize_t n = ::write(m_fd, chunk.data + done, size_t(chunk.length - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return n < 0 ? errno : ENOSPC;
-            done += int(n);
-        }
-        return 0;
-    }
+    int writeAll(const Chunk &chunk) const { return ::writeAll(m_fd, chunk.data, chunk.length); }
 
     const int m_fd;
     std::vector<std::unique_ptr<char[]>> m_buffers;
@@ -164,43 +198,23 @@ private:
 
 } // namespace
 
-void BlobFile::Save(
+LockedFile BlobFile::Save(
     sqlite3 *db, const QString &table, const QString &column, qint64 rowid, const QString &fileName)
 {
     BlobHandle blob = openBlob(db, table, column, rowid, false);
     const int size = sqlite3_blob_bytes(blob.get());
 
-    const QByteArray path = QFile::encodeName(fileName);
-    // A new file or an error: an existing entry (a link planted under the
-    // name included) is never opened, and only the owner may read the copy.
-    const int fd
-        = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        throw EFileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, systemMessage(errno)));
-    }
-    auto fail = [&](const QString &message, bool fileSide) {
-        ::close(fd);
-        ::unlink(path.constData());
-        if (fileSide)
-            throw EFileError(message);
-        throw EDatabaseError(message);
-    };
-
-    // Reserving the whole size at once spares the file system a block
-    // allocation per write; where it is not supported the writes allocate.
-    if (size > 0)
-        (void)::posix_fallocate(fd, 0, size);
+    LockedFile file = LockedFile::Create(fileName);
+    reserve(file, size);
 
     // Setting up the writer allocates its buffers and starts a thread; either
     // can fail, and the file just created must not stay behind then.
     std::optional<ChunkWriter> writer;
     try {
-        writer.emplace(fd, qBound(1, size, ChunkSize), 3);
+        writer.emplace(file.Handle(), qBound(1, size, ChunkSize), 3);
     } catch (const std::exception &e) {
         // Removed first: short of memory, the message itself may fail.
-        ::close(fd);
-        ::unlink(path.constData());
+        file.Remove();
         throw EFileError(QStringLiteral("Cannot write file \"%1\". %2")
                              .arg(fileName, QString::fromLocal8Bit(e.what())));
     }
@@ -214,22 +228,27 @@ void BlobFile::Save(
         const int rc = sqlite3_blob_read(blob.get(), buffer, length, offset);
         if (rc != SQLITE_OK) {
             writer->finish();
-            fail(QStringLiteral("The BLOB value of %1.%2 cannot be read: %3.")
-                     .arg(table, column, sqliteMessage(db, rc)),
-                false);
+            file.Remove();
+            throw EDatabaseError(QStringLiteral("The BLOB value of %1.%2 cannot be read: %3.")
+                                     .arg(table, column, sqliteMessage(db, rc)));
         }
         writer->submit(buffer, length);
         offset += length;
     }
     if (const int error = writer->finish(); error != 0)
-        fail(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, systemMessage(error)),
-            true);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(path.constData());
-        throw EFileError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, systemMessage(error)));
-    }
+        failWrite(file, error);
+    finishWrite(file);
+    return file;
+}
+
+LockedFile BlobFile::SaveBytes(const QByteArray &bytes, const QString &fileName)
+{
+    LockedFile file = LockedFile::Create(fileName);
+    reserve(file, bytes.size());
+    if (const int error = writeAll(file.Handle(), bytes.constData(), bytes.size()); error != 0)
+        failWrite(file, error);
+    finishWrite(file);
+    return file;
 }
 
 void BlobFile::Load(

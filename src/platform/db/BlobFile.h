@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/files/LockedFile.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,12 +18,14 @@ public:
 
     static constexpr int ChunkSize = 1 << 20;
 
-    // Creates the file, which must not exist yet, readable and writable by
-    // its owner only, and writes the value's bytes to it. On
-    // any failure (the value changing underneath included) the partial file is
-    // removed and EDatabaseError or EFileError is raised.
-    static void Save(sqlite3 *db, const QString &table, const QString &column, qint64 rowid,
+    // Creates the file as LockedFile::Create does (new, owner-only, held from
+    // the start) and writes the value's bytes to it; returns it still held.
+    // On any failure (the value changing underneath included) the partial
+    // file is removed and EDatabaseError or EFileError is raised.
+    static LockedFile Save(sqlite3 *db, const QString &table, const QString &column, qint64 rowid,
         const QString &fileName);
+    // The same for bytes already in memory.
+    static LockedFile SaveBytes(const QByteArray &bytes, const QString &fileName);
     // Fills a value already sized to the file (zeroblob) from the file.
     static void Load(sqlite3 *db, const QString &table, const QString &column, qint64 rowid,
         const QString &fileName);

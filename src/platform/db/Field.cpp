@@ -3,20 +3,25 @@
 #include "platform/db/BlobFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 
-#include <QFile>
 #include <sqlite3.h>
 
 bool Field::IsNull() const
 {
-    return m_byAddress ? m_null : m_value.isNull();
+    return !m_byAddress && m_value.isNull();
 }
 
 QString Field::AsString() const
 {
-    if (m_byAddress)
-        return m_null ? QString()
-                      : QString::fromUtf8(BlobFile::Read(m_db, m_table, m_column, m_rowid));
+    if (m_byAddress) {
+        // Read whole, as a value read with its row would be, and bounded as
+        // that is.
+        if (DataSize() > Query::ValueLimit)
+            throw EDatabaseError(m_database->DamagedMessage(
+                QStringLiteral("the value of field %1 is too long").arg(m_name)));
+        return QString::fromUtf8(BlobFile::Read(m_db, m_table, m_column, m_rowid));
+    }
     if (m_value.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(m_value.toByteArray());
     return m_value.toString();
@@ -34,15 +39,13 @@ qint64 Field::AsInteger() const
 
 bool Field::IsBlob() const
 {
-    return m_byAddress ? m_blob : m_value.typeId() == QMetaType::QByteArray;
+    return m_byAddress || m_value.typeId() == QMetaType::QByteArray;
 }
 
 qint64 Field::DataSize() const
 {
     if (!m_byAddress)
         return IsBlob() ? m_value.toByteArray().size() : m_value.toString().toUtf8().size();
-    if (m_null)
-        return 0;
     sqlite3_blob *blob = nullptr;
     const int rc = sqlite3_blob_open(m_db, "main", m_table.toUtf8().constData(),
         m_column.toUtf8().constData(), m_rowid, 0, &blob);
@@ -61,33 +64,21 @@ void Field::raise(const QString &what) const
     throw EDatabaseError(what + QStringLiteral(": ") + reason + QLatin1Char('.'));
 }
 
-void Field::SaveToFile(const QString &fileName) const
+LockedFile Field::SaveToFile(const QString &fileName) const
 {
-    if (m_byAddress && !m_null) {
-        try {
-            BlobFile::Save(m_db, m_table, m_column, m_rowid, fileName);
-        } catch (const EDatabaseError &e) {
-            // The file is gone already; a damaged database says so.
-            if (m_database && Database::IsDamage(sqlite3_extended_errcode(m_db)))
-                throw EDatabaseError(
-                    m_database->DamagedMessage(QString::fromUtf8(sqlite3_errmsg(m_db))));
-            throw;
-        }
-        return;
+    if (!m_byAddress) {
+        const QByteArray bytes = m_value.typeId() == QMetaType::QByteArray
+            ? m_value.toByteArray()
+            : m_value.toString().toUtf8();
+        return BlobFile::SaveBytes(bytes, fileName);
     }
-    const QByteArray bytes = m_value.typeId() == QMetaType::QByteArray
-        ? m_value.toByteArray()
-        : m_value.toString().toUtf8();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw EFileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString message
-            = QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString());
-        file.close();
-        file.remove();
-        throw EFileError(message);
+    try {
+        return BlobFile::Save(m_db, m_table, m_column, m_rowid, fileName);
+    } catch (const EDatabaseError &e) {
+        // The file is gone already; a damaged database says so.
+        if (m_database && Database::IsDamage(sqlite3_extended_errcode(m_db)))
+            throw EDatabaseError(
+                m_database->DamagedMessage(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        throw;
     }
 }

@@ -36,11 +36,23 @@ void Query::fail(const QString &what)
     // The program's queries are fixed texts on a read-only database: a file
     // SQLite finds damaged, or one whose tables lack what the text names,
     // is damaged content rather than a fault of the query.
-    const bool damaged = Database::IsDamage(sqlite3_extended_errcode(db))
+    // So is a value too long to be read with its row (ValueLimit).
+    const int code = sqlite3_extended_errcode(db);
+    const bool damaged = Database::IsDamage(code) || (code & 0xff) == SQLITE_TOOBIG
         || reason.startsWith(QLatin1String("no such table"))
         || reason.startsWith(QLatin1String("no such column"));
-    const QString message = damaged ? m_database.DamagedMessage(reason)
-                                    : what + QStringLiteral(": ") + reason + QLatin1Char('.');
+    if (damaged)
+        failDamaged(reason);
+    report(what + QStringLiteral(": ") + reason + QLatin1Char('.'));
+}
+
+void Query::failDamaged(const QString &reason)
+{
+    report(m_database.DamagedMessage(reason));
+}
+
+void Query::report(const QString &message)
+{
     Close();
     m_database.DatabaseSession().SessionEngine().Log(EngineLog::Error, message);
     throw EDatabaseError(message);
@@ -86,46 +98,58 @@ void Query::bindParams(sqlite3_stmt *stmt)
 QString Query::addressedText(sqlite3_stmt *described, std::vector<Column> &columns) const
 {
     // Only "SELECT a,b,... FROM Table rest" with every item a plain column of
-    // Table can be rewritten safely; the rest of the text is kept as written.
+    // Table (qualified or not) can be rewritten safely; the rest of the text
+    // is kept as written.
     static const QRegularExpression shape(
         QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+([A-Za-z_][A-Za-z0-9_]*)(\\s.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression item(
+        QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_]*\\.)?([A-Za-z_][A-Za-z0-9_]*)$"));
 
     const QRegularExpressionMatch match = shape.match(SQL.join(QLatin1Char('\n')));
     if (!match.hasMatch())
         return QString();
     const QString table = match.captured(2);
     const QStringList items = match.captured(1).split(QLatin1Char(','));
-    if (items.size() != int(columns.size()))
+    if (items.size() != int(columns.size()) || !hasRowIds(table))
         return QString();
 
-    bool anyBlob = false;
     QStringList selected { QStringLiteral("_rowid_") };
     for (int i = 0; i < items.size(); ++i) {
-        const QString item = items[i].trimmed();
+        const QString text = items[i].trimmed();
+        const QRegularExpressionMatch plain = item.match(text);
         const char *origin = sqlite3_column_origin_name(described, i);
         const char *from = sqlite3_column_table_name(described, i);
-        const char *declared = sqlite3_column_decltype(described, i);
-        if (!identifier.match(item).hasMatch() || !origin || !from
-            || item.compare(QString::fromUtf8(origin), Qt::CaseInsensitive) != 0
+        if (!plain.hasMatch() || !origin || !from
+            || plain.captured(1).compare(QString::fromUtf8(origin), Qt::CaseInsensitive) != 0
             || table.compare(QString::fromUtf8(from), Qt::CaseInsensitive) != 0) {
             return QString();
         }
-        const bool blob = declared && QByteArray(declared).toUpper() == "BLOB";
         Column &column = columns[size_t(i)];
-        column.index = i + 1;
-        column.byAddress = blob;
+        column.addressed = true;
+        column.typeIndex = int(selected.size());
+        column.index = column.typeIndex + 1;
         column.table = QString::fromUtf8(from);
         column.origin = QString::fromUtf8(origin);
-        // typeof() reads the record header only, never the value itself.
-        selected << (blob ? QStringLiteral("typeof(%1)").arg(item) : item);
-        anyBlob = anyBlob || blob;
+        // typeof() reads the record header only, never the value itself; the
+        // value follows only when it is no BLOB.
+        selected << QStringLiteral("typeof(%1)").arg(text)
+                 << QStringLiteral("CASE typeof(%1) WHEN 'blob' THEN NULL ELSE %1 END").arg(text);
     }
-    if (!anyBlob)
-        return QString();
     return QStringLiteral("SELECT ") + selected.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
         + table + match.captured(3);
+}
+
+bool Query::hasRowIds(const QString &table) const
+{
+    // "_rowid_" is the row id of an ordinary table (or its INTEGER PRIMARY KEY)
+    // and nothing at all in a view or a table without row ids, unless a
+    // column of that name hides it.
+    int primaryKey = 0;
+    return sqlite3_table_column_metadata(m_database.Handle(), "main", table.toUtf8().constData(),
+               "_rowid_", nullptr, nullptr, nullptr, &primaryKey, nullptr)
+        == SQLITE_OK
+        && primaryKey != 0;
 }
 
 void Query::Open()
@@ -133,6 +157,7 @@ void Query::Open()
     if (Active())
         return;
     m_database.Open();
+    sqlite3_limit(m_database.Handle(), SQLITE_LIMIT_LENGTH, ValueLimit);
 
     sqlite3_stmt *described = nullptr;
     prepare(SQL.join(QLatin1Char('\n')).toUtf8(), &described);
@@ -156,8 +181,20 @@ void Query::Open()
         m_addressed = true;
     } else {
         sqlite3_finalize(running);
+        // A row of a table without row ids is found by comparing whole rows,
+        // which SQLite reads into memory, values and all, before any column
+        // is looked at: such a table is refused before it is read.
+        for (int i = 0; i < count; ++i) {
+            const char *from = sqlite3_column_table_name(described, i);
+            const QString table = from ? QString::fromUtf8(from) : QString();
+            if (!table.isEmpty() && !hasRowIds(table)) {
+                sqlite3_finalize(described);
+                failDamaged(
+                    QStringLiteral("the rows of table %1 cannot be read in parts").arg(table));
+            }
+        }
         for (Column &column : columns) {
-            column.byAddress = false;
+            column.addressed = false;
             column.index = int(&column - columns.data());
         }
         m_stmt = described;
@@ -185,14 +222,13 @@ void Query::fetchRow()
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const Column &column = m_columns[i];
         Field &field = m_fields[i];
-        field.m_byAddress = column.byAddress;
         field.m_value = QVariant();
-        if (column.byAddress) {
-            const char *type
-                = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column.index));
-            field.m_null = sqlite3_column_type(m_stmt, column.index) == SQLITE_NULL
-                || qstrcmp(type, "null") == 0;
-            field.m_blob = qstrcmp(type, "blob") == 0;
+        field.m_byAddress = column.addressed
+            && qstrcmp(
+                   reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column.typeIndex)),
+                   "blob")
+                == 0;
+        if (field.m_byAddress) {
             field.m_db = m_database.Handle();
             field.m_database = &m_database;
             field.m_table = column.table;

@@ -13,11 +13,16 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
-// How long Start waits for the first picture before it gives up.
+// How long Start waits for the first picture, and Stop for mpv to close the
+// file, before either gives up.
 constexpr int kStartTimeoutMs = 10000;
+constexpr int kStopTimeoutMs = 10000;
 
 enum PropertyId : std::uint64_t { kTimePos = 1, kEofReached = 2, kWidth = 3, kHeight = 4 };
 
@@ -47,6 +52,8 @@ struct VideoPlayer::Core
     quint64 run = 0;
     std::int64_t entryId = -1;
     bool progressPending = false;
+    // Files given to mpv whose end it has not reported yet: it holds them open.
+    int filesOpen = 0;
     double fps = 0;
     QSize pictureSize;
     // A tiny aligned target for frames that are skipped (no display to show them).
@@ -145,6 +152,16 @@ VideoPlayer::VideoPlayer(QObject *parent)
     : QObject(parent)
     , m_core(std::make_unique<Core>())
 {
+#ifdef __GLIBC__
+    // Every chapter brings new decoder threads whose picture buffers (a few
+    // hundred KB each) glibc places in per-thread arenas once its mmap
+    // threshold has grown past them, and an arena keeps the top of its heap
+    // when they are freed: the process then grows by several MB with many a
+    // chapter. A fixed threshold (glibc's own initial one) gives large
+    // blocks back to the system when they are freed.
+    static const bool bounded = ::mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    Q_UNUSED(bounded);
+#endif
     // mpv refuses to start unless numbers are read the C way; QApplication
     // has set the user's locale by now.
     std::setlocale(LC_NUMERIC, "C");
@@ -171,11 +188,23 @@ VideoPlayer::VideoPlayer(QObject *parent)
         { "input-default-bindings", "no" },
         { "input-vo-keyboard", "no" },
         { "load-scripts", "no" },
+        { "load-stats-overlay", "no" },
+        { "load-osd-console", "no" },
+        { "load-auto-profiles", "no" },
         { "ytdl", "no" },
         // A chapter file is one video: never a list or a reference that
         // opens other files or network addresses.
         { "access-references", "no" },
+        // ffmpeg's own demuxers open further addresses themselves (a
+        // session description opens network ports, a playlist its parts):
+        // they may open local files only.
+        { "demuxer-lavf-o", "protocol_whitelist=file" },
         { "osd-level", "0" },
+        // Nothing is loaded from beside the chapter file: the temporary
+        // folder is shared, and a picture or sound planted there must never
+        // be opened with a chapter.
+        { "autoload-files", "no" },
+        { "cover-art-auto", "no" },
         { "sub-auto", "no" },
         { "audio-file-auto", "no" },
     };
@@ -243,11 +272,19 @@ QString VideoPlayer::AudioOutput()
     return qEnvironmentVariable("PENWICK_AUDIO_OUTPUT");
 }
 
+void VideoPlayer::SetFileName(const QString &fileName, const QString &mediaName)
+{
+    m_fileName = fileName;
+    m_mediaName = mediaName;
+}
+
 void VideoPlayer::failStart(const QString &reason)
 {
     stopMedia();
-    throw EVideoPlayerError(QStringLiteral("The video \"%1\" cannot be played: %2")
-                                .arg(QDir::toNativeSeparators(m_fileName), reason));
+    const QString media = m_mediaName.isEmpty()
+        ? QStringLiteral("The video \"%1\"").arg(QDir::toNativeSeparators(m_fileName))
+        : m_mediaName;
+    throw EVideoPlayerError(QStringLiteral("%1 cannot be played: %2").arg(media, reason));
 }
 
 void VideoPlayer::Start()
@@ -267,6 +304,7 @@ void VideoPlayer::Start()
     const char *command[] = { "loadfile", path.constData(), "replace", nullptr };
     if (Mpv().mpv_command(mpv, command) < 0)
         failStart(QStringLiteral("the file cannot be opened."));
+    ++m_core->filesOpen;
 
     // Wait, bounded, for the first decoded picture of this file or its end.
     const QDeadlineTimer deadline(kStartTimeoutMs);
@@ -278,7 +316,7 @@ void VideoPlayer::Start()
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
             failStart(QStringLiteral("it does not start."));
-        const mpv_event *event = Mpv().mpv_wait_event(mpv, double(left) / 1000.0);
+        const mpv_event *event = nextEvent(double(left) / 1000.0);
         switch (event->event_id) {
         case MPV_EVENT_START_FILE:
             entry = static_cast<mpv_event_start_file *>(event->data)->playlist_entry_id;
@@ -342,6 +380,25 @@ void VideoPlayer::stopMedia()
     m_core->progressPending = false;
     const char *command[] = { "stop", nullptr };
     Mpv().mpv_command(m_core->mpv, command);
+    waitUntilClosed();
+}
+
+void VideoPlayer::waitUntilClosed()
+{
+    // "stop" only asks mpv's core to end the file; the core reports the end
+    // once it has taken the file's demuxer down and closed the file. Events
+    // arriving meanwhile belong to the run just stopped and are taken here.
+    const QDeadlineTimer deadline(kStopTimeoutMs);
+    while (m_core->filesOpen > 0) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0) {
+            // Given up: a report that never comes must not hold every later
+            // stop as well.
+            m_core->filesOpen = 0;
+            return;
+        }
+        handleEvent(*nextEvent(double(left) / 1000.0));
+    }
 }
 
 void VideoPlayer::Stop()
@@ -423,11 +480,21 @@ void VideoPlayer::drainEvents()
 {
     m_core->wakeupPending = false;
     for (;;) {
-        const mpv_event *event = Mpv().mpv_wait_event(m_core->mpv, 0);
+        const mpv_event *event = nextEvent(0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
         handleEvent(*event);
     }
+}
+
+const mpv_event *VideoPlayer::nextEvent(double timeout)
+{
+    const mpv_event *event = Mpv().mpv_wait_event(m_core->mpv, timeout);
+    // Each file given to mpv ends with one end-of-file event, sent once mpv
+    // has closed it.
+    if (event->event_id == MPV_EVENT_END_FILE && m_core->filesOpen > 0)
+        --m_core->filesOpen;
+    return event;
 }
 
 void VideoPlayer::handleEvent(const mpv_event &event)

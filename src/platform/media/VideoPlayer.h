@@ -47,17 +47,21 @@ public:
     VideoDisplay *Display() const { return m_display; }
 
     QString FileName() const { return m_fileName; }
-    void SetFileName(const QString &fileName) { m_fileName = fileName; }
+    // `mediaName` is what failure messages call the file, for example
+    // "Chapter 3 "Title""; without one they name the file itself.
+    void SetFileName(const QString &fileName, const QString &mediaName = QString());
 
     // Plays FileName from its beginning, opening it first; paused when Paused
     // is set. Returns once the first picture is decoded. A file that cannot be
     // opened, holds no video or does not start within a bounded time throws
-    // EVideoPlayerError with a message naming the file; the player then does
-    // not run and raises no event. On a running player it starts over from the
-    // beginning without a stop event.
+    // EVideoPlayerError with a message naming the media and the reason; the
+    // player then does not run, has let go of the file and raises no event. On a running player it
+    // starts over from the beginning without a stop event.
     void Start();
     // A running player (also paused) stops, closes its media and posts the
-    // stop event. On a player that does not run: nothing, no event.
+    // stop event; it returns once mpv has let go of the file (bounded, as the
+    // start is), so the file may be deleted and its space is free. On a
+    // player that does not run: nothing, no event.
     void Stop();
     // Stop, then closes any media still open. On a closed player: nothing.
     void Close();
@@ -104,6 +108,9 @@ private:
     static void renderCallback(void *context);
     // Posted by mpv's callbacks; both run on the user-interface thread.
     void drainEvents();
+    // The next event of mpv's queue (waiting up to `timeout` seconds); every
+    // event is taken through here.
+    const struct mpv_event *nextEvent(double timeout);
     void renderUpdate();
     void handleEvent(const struct mpv_event &event);
     // Renders the current picture into the display (or skips it without one).
@@ -111,8 +118,10 @@ private:
     void applyRenderMode();
     // The end of the media: back to the start with Loop, else a stop.
     void reachedEnd();
-    // Stops mpv and marks the player stopped; posts nothing.
+    // Stops mpv, marks the player stopped and returns once mpv has closed
+    // the file (bounded); posts nothing.
     void stopMedia();
+    void waitUntilClosed();
     void post(EventKind kind);
     void deliver(EventKind kind, quint64 run);
     [[noreturn]] void failStart(const QString &reason);
@@ -120,6 +129,7 @@ private:
     std::unique_ptr<Core> m_core;
     VideoDisplay *m_display = nullptr;
     QString m_fileName;
+    QString m_mediaName;
     bool m_running = false;
     bool m_paused = false;
     bool m_loop = false;
