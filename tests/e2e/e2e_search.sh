@@ -16,13 +16,24 @@ start_program
 # The "page N of M" box of the preview's tool bar, read by OCR from the
 # tool bar's strip: prints "N M".
 page_box() {
-  local x y w h
+  local x y w h variant image psm text
   read -r x y w h <<<"$(geometry "$1")"
   import -window root "$work/shot.png" || return 1
-  convert "$work/shot.png" -crop "420x40+$x+$y" +repage -resize 300% -colorspace gray \
-    "$work/ocr.png" || return 1
-  OMP_THREAD_LIMIT=1 tesseract "$work/ocr.png" - --psm 6 2>/dev/null |
-    sed -nE 's/^/ /; s/.*[^0-9]([0-9]+) ?[oO0][fF] ?([0-9]+).*/\1 \2/p' | head -n 1
+  convert "$work/shot.png" -crop "420x40+$x+$y" +repage -colorspace gray -filter Catrom \
+    -resize 400% "$work/ocr.png" || return 1
+  convert "$work/ocr.png" -threshold 50% "$work/ocr-bw.png" || return 1
+  # The tool bar's small Tahoma and the arrows beside the box trip the
+  # reader now and then: the first of a few readings that gives "N of M"
+  # wins, a "1" read as "l" or "I" included.
+  for variant in "ocr.png 6" "ocr-bw.png 6" "ocr.png 11" "ocr-bw.png 11"; do
+    read -r image psm <<<"$variant"
+    text=$(OMP_THREAD_LIMIT=1 tesseract "$work/$image" - --psm "$psm" 2>/dev/null | tr '\n' ' ' |
+      sed -nE 's/^/ /; s/.*[^0-9lI]([0-9lI]+) ?[oO0][fF] ?([0-9lI]+).*/\1 \2/p' | tr 'lI' '11')
+    if [[ -n "$text" ]]; then
+      echo "$text"
+      return 0
+    fi
+  done
 }
 
 # The calculator page, then its Print button.
