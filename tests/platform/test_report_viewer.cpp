@@ -247,6 +247,35 @@ TEST_F(ReportViewerTest, ThumbnailAndOutlinePanesListThePagesAndGoThere)
     EXPECT_EQ(afterThumbnailClick, 2);
 }
 
+// A pane shown alone takes the room it asks for and the pages the rest: no
+// empty strip opens between the pane and the pages.
+TEST_F(ReportViewerTest, AShownPaneLeavesNoGapBesideThePages)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = { { "thumbnails", Qt::NoModifier }, { "outline", Qt::ShiftModifier } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int gap = -1;
+        open([&](ReportPreviewForm &form) {
+            QTest::keyClick(&form, Qt::Key_F9, c.modifiers);
+            QApplication::processEvents();
+            QWidget *pane = c.modifiers == Qt::NoModifier
+                ? static_cast<QWidget *>(form.Thumbnails())
+                : form.Outline();
+            ASSERT_TRUE(pane->isVisible());
+            const int paneRight = pane->mapTo(&form, QPoint(pane->width(), 0)).x();
+            const int pagesLeft = form.PageView()->mapTo(&form, QPoint(0, 0)).x();
+            gap = pagesLeft - paneRight;
+        });
+        EXPECT_GE(gap, 0);
+        EXPECT_LE(gap, 10);
+    }
+}
+
 TEST_F(ReportViewerTest, PanesTheSettingsLeaveOutAreNotOffered)
 {
     report.PreviewFormSettings.Thumbnails = ReportPreviewSettings::paneOff;

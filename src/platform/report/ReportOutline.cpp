@@ -20,6 +20,11 @@ ReportOutline::ReportOutline(QWidget *parent)
     });
 }
 
+QSize ReportOutline::sizeHint() const
+{
+    return { minimumWidth(), QTreeWidget::sizeHint().height() };
+}
+
 void ReportOutline::SetPageCount(int pageCount)
 {
     clear();

@@ -18,6 +18,10 @@ public:
     // The page nodes.
     int EntryCount() const;
 
+    // The narrowest width of the pane, enough for its page nodes, so the
+    // pages keep the room.
+    QSize sizeHint() const override;
+
 signals:
     void PageChosen(int index);
 };

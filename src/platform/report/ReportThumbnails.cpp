@@ -5,6 +5,8 @@
 
 #include <QAbstractListModel>
 #include <QPixmap>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -99,6 +101,13 @@ void ReportThumbnails::SetCurrentPage(int index)
         return;
     setCurrentIndex(item);
     scrollTo(item);
+}
+
+QSize ReportThumbnails::sizeHint() const
+{
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int width = ThumbnailWidth + 4 * spacing() + 2 * frameWidth() + scrollBar;
+    return { std::clamp(width, minimumWidth(), maximumWidth()), QListView::sizeHint().height() };
 }
 
 int ReportThumbnails::EntryCount() const

@@ -21,6 +21,10 @@ public:
     void SetCurrentPage(int index);
     int EntryCount() const;
 
+    // As wide as a picture with its spacing and the scroll bar, so the
+    // pane opens without room to spare beside its pictures.
+    QSize sizeHint() const override;
+
 signals:
     void PageChosen(int index);
 
