@@ -8,13 +8,20 @@
 #include "platform/report/ReportPreviewForm.h"
 #include "platform/report/ReportThumbnails.h"
 
+#include "platform/format/NumberFormat.h"
+#include "platform/report/ReportTextSearch.h"
+
+#include "support/PdfText.h"
 #include "support/PreviewCloser.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -305,6 +312,184 @@ TEST_F(ReportViewerTest, PagesArePaintedOnlyWhenInSightAndKeptAtOneZoom)
     EXPECT_LE(paintedAtOpen, 2) << "only what is in sight of six pages";
     EXPECT_EQ(paintedAfterRepaint, paintedAtOpen) << "a repaint takes the cached pages";
     EXPECT_GT(paintedAfterZoom, paintedAtOpen) << "a new zoom paints anew";
+}
+
+// The page the user went to stays current through zoom changes, fits and
+// resizes, also where a smaller zoom shortens the column below it.
+TEST_F(ReportViewerTest, ThePageGoneToStaysCurrentThroughZoomsFitsAndResizes)
+{
+    std::vector<std::pair<std::string, int>> seen;
+    int afterNext = 0;
+    std::vector<int> printedPages;
+    QTemporaryDir dir;
+    open([&](ReportPreviewForm &form) {
+        auto *pageBox = form.findChild<QSpinBox *>(QStringLiteral("spnPage"));
+        auto *zoomBox = form.findChild<QSpinBox *>(QStringLiteral("spnZoom"));
+        auto note = [&](const char *step) {
+            QApplication::processEvents();
+            EXPECT_EQ(pageBox->value(), form.CurrentPage()) << step;
+            seen.emplace_back(step, form.CurrentPage());
+        };
+        form.findChild<QAction *>(QStringLiteral("actPageWidth"))->trigger();
+        form.Find(QStringLiteral("twice")); // page 4, then the user goes elsewhere
+        pageBox->selectAll();
+        QTest::keyClicks(pageBox, QStringLiteral("3"));
+        QTest::keyClick(pageBox, Qt::Key_Return);
+        note("page box");
+        zoomBox->selectAll();
+        QTest::keyClicks(zoomBox, QStringLiteral("25"));
+        QTest::keyClick(zoomBox, Qt::Key_Return);
+        EXPECT_EQ(form.ZoomPercentage(), 25);
+        note("25 %");
+        zoomBox->setValue(100);
+        note("100 %");
+        form.findChild<QAction *>(QStringLiteral("actWholePage"))->trigger();
+        note("whole page");
+        form.findChild<QAction *>(QStringLiteral("actPageWidth"))->trigger();
+        note("page width");
+        form.resize(form.width() - 200, form.height() - 300);
+        note("resized");
+        zoomBox->setValue(25);
+        form.resize(form.width() + 200, form.height() + 300);
+        note("25 % resized");
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("current.pdf")));
+        printer.setPrintRange(QPrinter::CurrentPage);
+        report.PrintToPrinter(printer, form.CurrentPage());
+        for (int i = 1; i <= PdfText::pageCount(printer.outputFileName()); ++i)
+            printedPages.push_back(
+                PdfText::page(printer.outputFileName(), i).section(QLatin1Char(' '), 1, 1).toInt());
+
+        form.findChild<QAction *>(QStringLiteral("actNextPage"))->trigger();
+        afterNext = form.CurrentPage();
+    });
+    for (const auto &[step, page] : seen)
+        EXPECT_EQ(page, 3) << step;
+    EXPECT_EQ(seen.size(), 7u);
+    EXPECT_EQ(printedPages, std::vector<int>({ 3 })) << "Current Page prints the page gone to";
+    EXPECT_EQ(afterNext, 4);
+}
+
+// As in document viewers, the first Escape closes an open find bar wherever
+// the focus is; only the next one closes the preview.
+TEST_F(ReportViewerTest, EscapeClosesAnOpenFindBarBeforeThePreview)
+{
+    struct Case
+    {
+        const char *name;
+        const char *focus; // object name of the widget with the focus
+    };
+    const Case cases[] = { { "page view", "pvwPages" }, { "page box", "spnPage" },
+        { "zoom box", "spnZoom" }, { "find text", "edtFind" } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool barClosed = false;
+        bool previewStayed = false;
+        bool previewClosed = false;
+        open([&](ReportPreviewForm &form) {
+            QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+            ASSERT_TRUE(form.FindBar()->isVisible());
+            auto *target = form.findChild<QWidget *>(QLatin1String(c.focus));
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QApplication::processEvents();
+            barClosed = form.FindBar()->isHidden();
+            previewStayed = form.isVisible();
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Escape);
+            QApplication::processEvents();
+            previewClosed = !form.isVisible();
+        });
+        EXPECT_TRUE(barClosed);
+        EXPECT_TRUE(previewStayed);
+        EXPECT_TRUE(previewClosed);
+    }
+}
+
+// One page with a word near its bottom right corner.
+const char *const WordInTheCorner = R"json({
+  "name": "Corner",
+  "page": { "margins": { "top": 10, "bottom": 10, "left": 10, "right": 10 } },
+  "bands": [ { "name": "detail", "kind": "detail", "height": 250, "elements": [
+    { "name": "word", "kind": "label", "caption": "2,078.33", "left": 170, "top": 230,
+      "width": 25, "height": 6 } ] } ]
+})json";
+
+TEST(ReportViewerZoom, AZoomChangeKeepsTheCurrentMatchInSight)
+{
+    Report report;
+    ReportLayout::LoadFromData(report, WordInTheCorner, QStringLiteral("corner.json"));
+    ReportPreview preview(report);
+    std::vector<int> inSight;
+    whenPreviewOpens([&](ReportPreviewForm &form) {
+        form.Find(QStringLiteral("2,078.33"));
+        ASSERT_EQ(form.Search().Current(), 0);
+        ReportPageView *view = form.PageView();
+        auto *zoomBox = form.findChild<QSpinBox *>(QStringLiteral("spnZoom"));
+        for (const int percent : { 250, 25, 180 }) {
+            zoomBox->setValue(percent);
+            QApplication::processEvents();
+            const ReportMatch match = form.Search().Matches()[0];
+            const QRectF box
+                = view->Layout().MmToContent(match.Page, match.BoxMm, view->viewport()->width());
+            const QRectF sight(
+                QPointF(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value()),
+                QSizeF(view->viewport()->size()));
+            if (sight.contains(box))
+                inSight.push_back(percent);
+        }
+    });
+    preview.Print();
+    EXPECT_EQ(inSight, std::vector<int>({ 250, 25, 180 }));
+}
+
+// A number grouped with a narrow no-break space (French) or another space
+// is found by the space the user types, and the other way round.
+TEST(ReportTextSearchSpaces, ATypedSpaceMatchesAnySpaceOfTheText)
+{
+    const char *const layout = R"json({
+      "name": "Amount",
+      "page": { "margins": { "top": 10, "bottom": 10, "left": 10, "right": 10 } },
+      "dataPipeline": "one",
+      "pipelines": [ { "name": "one", "kind": "jit", "recordCount": 1,
+                       "fields": [ { "name": "Amount", "type": "extended" } ] } ],
+      "bands": [ { "name": "detail", "kind": "detail", "height": 20, "elements": [
+        { "name": "amount", "kind": "dataText", "pipeline": "one", "field": "Amount",
+          "displayFormat": "#,0.00", "left": 0, "top": 0, "width": 60, "height": 6 } ] } ]
+    })json";
+    struct Case
+    {
+        const char *name;
+        QChar group; // the text's group separator
+        QString typed;
+    };
+    const Case cases[] = {
+        { "French narrow no-break space", QChar(0x202F), QStringLiteral("327 451") },
+        { "no-break space", QChar(0x00A0), QStringLiteral("327 451,6") },
+        { "thin space", QChar(0x2009), QStringLiteral("7 451") },
+        { "plain space", QChar(u' '), QStringLiteral("327 451,63") },
+        { "typed no-break space", QChar(0x202F), QStringLiteral("327") + QChar(0x00A0) + "451" },
+    };
+    const NumberSeparators saved = CurrentNumberSeparators();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetNumberSeparators({ QString(c.group), QStringLiteral(",") });
+        Report report;
+        ReportLayout::LoadFromData(report, layout, QStringLiteral("amount.json"));
+        report.JITPipelineNamed(QStringLiteral("one"))->OnGetFieldValue
+            = [](const QString &, QVariant &value) { value = 327451.63; };
+        report.Generate();
+        ASSERT_EQ(report.TextsOnPage(0).value(0), QStringLiteral("327") + c.group + "451,63");
+        ReportTextSearch search;
+        search.Find(report, c.typed, 96);
+        EXPECT_EQ(search.Matches().size(), 1u);
+        search.Find(report, QStringLiteral("327  451"), 96);
+        EXPECT_TRUE(search.Matches().empty()) << "one space matches one space";
+    }
+    SetNumberSeparators(saved);
 }
 
 } // namespace

@@ -45,10 +45,7 @@ ReportFindBar::ReportFindBar(QWidget *parent)
     connect(m_edit, &QLineEdit::textChanged, this, &ReportFindBar::TextChanged);
     connect(previous, &QToolButton::clicked, this, &ReportFindBar::PreviousRequested);
     connect(next, &QToolButton::clicked, this, &ReportFindBar::NextRequested);
-    connect(close, &QToolButton::clicked, this, [this] {
-        hide();
-        emit Closed();
-    });
+    connect(close, &QToolButton::clicked, this, &ReportFindBar::Close);
 }
 
 QString ReportFindBar::Text() const
@@ -61,6 +58,12 @@ void ReportFindBar::Open()
     show();
     m_edit->setFocus(Qt::ShortcutFocusReason);
     m_edit->selectAll();
+}
+
+void ReportFindBar::Close()
+{
+    hide();
+    emit Closed();
 }
 
 void ReportFindBar::ShowStanding(int current, int count)
@@ -87,8 +90,7 @@ bool ReportFindBar::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
-            hide();
-            emit Closed();
+            Close();
             return true;
         }
     }

@@ -19,6 +19,8 @@ public:
     QString Text() const;
     // Shows the bar and puts the cursor in it, the text selected.
     void Open();
+    // Hides the bar and raises Closed.
+    void Close();
     // "N of M", "Not found" for an empty search of a text, nothing without one.
     void ShowStanding(int current, int count);
 

@@ -89,15 +89,20 @@ void ReportPageView::relayout(int anchorPage)
     m_layout = layout;
     const QSize content = m_layout.ContentSize();
     const QSize view = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
-    horizontalScrollBar()->setPageStep(view.width());
-    verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
-    verticalScrollBar()->setPageStep(std::max(1, view.height() * 9 / 10));
-    if (anchorPage >= 0 && anchorPage < m_layout.PageCount()) {
+    {
+        // A shorter range moves the scroll bars on its own, and the anchor
+        // scroll moves them again: neither is the user scrolling, so neither
+        // may change the current page.
         const bool navigating = m_navigating;
         m_navigating = true;
-        scrollToRow(m_layout.ScrollTopOfPage(anchorPage)
-            + int(std::lround(within * (m_layout.PageSize().height() + PreviewPageLayout::Gap))));
+        horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+        horizontalScrollBar()->setPageStep(view.width());
+        verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+        verticalScrollBar()->setPageStep(std::max(1, view.height() * 9 / 10));
+        if (anchorPage >= 0 && anchorPage < m_layout.PageCount())
+            scrollToRow(m_layout.ScrollTopOfPage(anchorPage)
+                + int(
+                    std::lround(within * (m_layout.PageSize().height() + PreviewPageLayout::Gap))));
         m_navigating = navigating;
     }
     const bool changed = std::abs(percent - m_percent) > 1e-9;

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
@@ -419,15 +420,16 @@ void ReportPreviewForm::refindAtZoom()
 {
     // Rich texts break and space their lines by the resolution, so the boxes
     // are measured again for the new one; the current match stays current.
+    // It is brought into sight unless the user has gone to another page
+    // since, which then stays where it is.
     if (m_search.Matches().empty())
         return;
     const int current = m_search.Current();
     m_search.Find(m_report, m_searchText, m_view->Layout().PaintDpi());
     m_search.SetCurrent(current);
-    std::vector<ReportPageView::Mark> marks;
-    for (const ReportMatch &match : m_search.Matches())
-        marks.push_back({ match.Page, match.BoxMm });
-    m_view->SetMarks(std::move(marks), m_search.Current());
+    const bool onItsPage
+        = current >= 0 && m_search.Matches()[size_t(current)].Page == m_view->CurrentPage();
+    showSearch(onItsPage);
 }
 
 void ReportPreviewForm::FindNext()
@@ -445,14 +447,14 @@ void ReportPreviewForm::FindPrevious()
     showSearch();
 }
 
-void ReportPreviewForm::showSearch()
+void ReportPreviewForm::showSearch(bool bringIntoSight)
 {
     std::vector<ReportPageView::Mark> marks;
     for (const ReportMatch &match : m_search.Matches())
         marks.push_back({ match.Page, match.BoxMm });
     const int current = m_search.Current();
     m_view->SetMarks(std::move(marks), current);
-    if (current >= 0) {
+    if (current >= 0 && bringIntoSight) {
         const ReportMatch &match = m_search.Matches()[size_t(current)];
         m_view->ShowBox(match.Page, match.BoxMm);
     }
@@ -503,6 +505,18 @@ void ReportPreviewForm::closeEvent(QCloseEvent *e)
         raiseClose();
     QDialog::closeEvent(e);
     m_closing = false;
+}
+
+void ReportPreviewForm::keyPressEvent(QKeyEvent *e)
+{
+    // Escape that no child took closes an open find bar first, as in
+    // document viewers; the next one closes the preview.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !m_findBar->isHidden()) {
+        m_findBar->Close();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void ReportPreviewForm::reject()

@@ -116,6 +116,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createActions();
@@ -125,7 +126,9 @@ private:
         const std::function<void()> &slot);
     void pagesChanged();
     void currentPageChanged(int index);
-    void showSearch();
+    // Marks the matches and says where the search stands; with
+    // `bringIntoSight`, scrolls the current match into sight.
+    void showSearch(bool bringIntoSight = true);
     void refindAtZoom();
     void setOuterGeometry(const QRect &outer);
     void checkFrame();

@@ -2,6 +2,23 @@
 
 #include "platform/report/Report.h"
 
+namespace {
+
+// Every space character (space, no-break space, narrow no-break space, thin
+// space ...) as a plain space, so the space a user types matches a number's
+// group separator in any locale. One UTF-16 unit each way: positions in the
+// folded text are positions in the text.
+QString foldSpaces(QString text)
+{
+    for (QChar &c : text) {
+        if (c.category() == QChar::Separator_Space)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+} // namespace
+
 void ReportTextSearch::Invalidate()
 {
     m_runs.clear();
@@ -18,14 +35,18 @@ void ReportTextSearch::Find(const Report &report, const QString &text, double dp
     if (int(m_runs.size()) != report.PageCount() || m_runsDpi != dpi) {
         m_runs.clear();
         m_runsDpi = dpi;
-        for (int page = 0; page < report.PageCount(); ++page)
+        for (int page = 0; page < report.PageCount(); ++page) {
             m_runs.push_back(report.TextRuns(page, dpi));
+            for (ReportTextRun &run : m_runs.back())
+                run.Text = foldSpaces(std::move(run.Text));
+        }
     }
+    const QString needle = foldSpaces(text);
     for (int page = 0; page < int(m_runs.size()); ++page) {
         for (const ReportTextRun &run : m_runs[page]) {
-            for (qsizetype at = run.Text.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
-                 at = run.Text.indexOf(text, at + text.size(), Qt::CaseInsensitive))
-                m_matches.push_back({ page, run.RangeMm(int(at), int(text.size())) });
+            for (qsizetype at = run.Text.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
+                 at = run.Text.indexOf(needle, at + needle.size(), Qt::CaseInsensitive))
+                m_matches.push_back({ page, run.RangeMm(int(at), int(needle.size())) });
         }
     }
 }

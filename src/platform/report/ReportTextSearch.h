@@ -17,7 +17,8 @@ struct ReportMatch
 
 // Text search through the pages of a report's last job, free of widgets.
 // The texts come from the report's own elements (Report::TextRuns), read
-// once per job; a match lies within one text. Matching ignores case.
+// once per job; a match lies within one text. Matching ignores case, and a
+// space matches any space character.
 class ReportTextSearch
 {
 public:
