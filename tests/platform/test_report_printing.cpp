@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -49,6 +51,16 @@ ReportPrintRequest request(ReportPrintRequest::Range range, int from, int to, in
     return r;
 }
 
+// A page range given as a page list, as the dialog's "Pages" field gives it.
+ReportPrintRequest listed(
+    std::vector<std::pair<int, int>> ranges, int copies = 1, bool collate = true)
+{
+    ReportPrintRequest r = request(
+        ReportPrintRequest::PageRange, ranges.front().first, ranges.back().second, copies, collate);
+    r.Ranges = std::move(ranges);
+    return r;
+}
+
 ReportPrintRequest reversed(ReportPrintRequest r)
 {
     r.LastPageFirst = true;
@@ -77,7 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Report, PrintOrderCases,
         OrderCase {
             "LastPageFirst", reversed(request(R::PageRange, 2, 4, 2)), { 4, 3, 2, 4, 3, 2 } },
         OrderCase { "DeviceMakesTheCopies", byDevice(request(R::PageRange, 2, 3, 3)), { 2, 3 } },
-        OrderCase { "ZeroCopiesPrintsOnce", request(R::AllPages, 0, 0, 0), { 1, 2, 3, 4, 5 } }),
+        OrderCase { "ZeroCopiesPrintsOnce", request(R::AllPages, 0, 0, 0), { 1, 2, 3, 4, 5 } },
+        OrderCase { "PageList", listed({ { 1, 1 }, { 3, 3 }, { 5, 6 } }), { 1, 3, 5 } },
+        OrderCase { "PageListCollated", listed({ { 2, 2 }, { 4, 4 } }, 2, true), { 2, 4, 2, 4 } },
+        OrderCase {
+            "PageListUncollated", listed({ { 2, 2 }, { 4, 4 } }, 2, false), { 2, 2, 4, 4 } },
+        OrderCase {
+            "PageListOverlapsPrintEachPageOnce", listed({ { 1, 3 }, { 2, 4 } }), { 1, 2, 3, 4 } },
+        OrderCase { "PageListReversed", reversed(listed({ { 1, 2 }, { 5, 5 } })), { 5, 2, 1 } }),
     CaseName());
 
 TEST(PrintOrder, NoPagesNoSheets)
@@ -201,6 +220,119 @@ TEST_F(PrintToPdfPrinter, TheDialogOffersRangeCurrentPageCopiesAndAFile)
     EXPECT_EQ(dialog.maxPage(), 4);
     EXPECT_EQ(dialog.fromPage(), 1);
     EXPECT_EQ(dialog.toPage(), 4) << "the range offered runs over every page";
+}
+
+// Six pages, the printer set up as the print dialog leaves it for a page list.
+TEST_F(PrintToPdfPrinter, APageListPrintsExactlyItsPagesInOrder)
+{
+    Report six;
+    ReportLayout::LoadFromData(six,
+        QByteArray(FourPages).replace("\"recordCount\": 4", "\"recordCount\": 6"),
+        QStringLiteral("six.json"));
+    struct Case
+    {
+        const char *list;
+        int copies;
+        bool collate;
+        std::vector<int> pages;
+    };
+    const Case cases[] = { { "1,3,5-6", 1, true, { 1, 3, 5, 6 } },
+        { "2,4", 2, true, { 2, 4, 2, 4 } }, { "2,4", 2, false, { 2, 2, 4, 4 } } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setPageRanges(QPageRanges::fromString(QLatin1String(c.list)));
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        six.PrintToPrinter(printer, 1);
+        std::vector<int> pages;
+        for (int i = 1; i <= PdfText::pageCount(printer.outputFileName()); ++i)
+            pages.push_back(
+                PdfText::page(printer.outputFileName(), i).section(QLatin1Char(' '), 1, 1).toInt());
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
+TEST(SpoolerJobOptions, ThePageListIsTakenOffAndEverythingElseKept)
+{
+    const QStringList options = { QStringLiteral("media"), QStringLiteral("Letter"),
+        QStringLiteral("page-ranges"), QStringLiteral("2-2,4-4"), QStringLiteral("page-set"),
+        QStringLiteral("odd"), QStringLiteral("job-priority"), QStringLiteral("50") };
+    EXPECT_EQ(WithoutSpoolerPageRanges(options),
+        QStringList({ QStringLiteral("media"), QStringLiteral("Letter"), QStringLiteral("page-set"),
+            QStringLiteral("odd"), QStringLiteral("job-priority"), QStringLiteral("50") }));
+    EXPECT_TRUE(WithoutSpoolerPageRanges({}).isEmpty());
+}
+
+// A printer's print engine that keeps the spooler's job options, as the
+// CUPS engine does, and passes everything else to a PDF printer's engine: a
+// printer job without a printer.
+class SpoolerEngine : public QPrintEngine
+{
+public:
+    explicit SpoolerEngine(QPrintEngine &pdf)
+        : m_pdf(pdf)
+    {
+    }
+    void setProperty(PrintEnginePropertyKey key, const QVariant &value) override
+    {
+        if (key == JobOptions)
+            Options = value.toStringList();
+        else
+            m_pdf.setProperty(key, value);
+    }
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        return key == JobOptions ? QVariant(Options) : m_pdf.property(key);
+    }
+    bool newPage() override { return m_pdf.newPage(); }
+    bool abort() override { return m_pdf.abort(); }
+    int metric(QPaintDevice::PaintDeviceMetric id) const override { return m_pdf.metric(id); }
+    QPrinter::PrinterState printerState() const override { return m_pdf.printerState(); }
+
+    static constexpr auto JobOptions = PrintEnginePropertyKey(0xfe00);
+    QStringList Options;
+
+private:
+    QPrintEngine &m_pdf;
+};
+
+class SpoolerPrinter : public QPrinter
+{
+public:
+    explicit SpoolerPrinter(const QString &file)
+        : QPrinter(QPrinter::HighResolution)
+    {
+        m_pdf.setOutputFormat(QPrinter::PdfFormat);
+        m_pdf.setOutputFileName(file);
+        Engine = new SpoolerEngine(*m_pdf.printEngine());
+        setEngines(Engine, m_pdf.paintEngine());
+    }
+    SpoolerEngine *Engine;
+
+private:
+    QPrinter m_pdf { QPrinter::HighResolution };
+};
+
+TEST_F(PrintToPdfPrinter, APrinterJobOfAPageListLeavesTheSpoolerNoSelection)
+{
+    const QString file = dir.filePath(QStringLiteral("spooled.pdf"));
+    SpoolerPrinter printer(file);
+    // As the print dialog leaves a page list "2,4" for a CUPS printer.
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2,4")));
+    printer.Engine->Options = { QStringLiteral("page-ranges"), QStringLiteral("2-2,4-4"),
+        QStringLiteral("media"), QStringLiteral("Letter") };
+    report.PrintToPrinter(printer, 1);
+    EXPECT_EQ(printer.Engine->Options.join(QLatin1Char(' ')), QStringLiteral("media Letter"))
+        << "the spooler would select from the pages sent";
+    std::vector<int> pages;
+    for (int i = 1; i <= PdfText::pageCount(file); ++i)
+        pages.push_back(PdfText::page(file, i).section(QLatin1Char(' '), 1, 1).toInt());
+    EXPECT_EQ(pages, std::vector<int>({ 2, 4 }));
 }
 
 } // namespace

@@ -171,7 +171,10 @@ void Report::PrintToPrinter(QPrinter &printer, int currentPage)
     if (printer.docName().isEmpty())
         printer.setDocName(DocumentName);
     Generate();
-    paintPages(printer, ReportPrintOrder(PageCount(), ReportPrintRequestOf(printer, currentPage)));
+    const ReportPrintRequest request = ReportPrintRequestOf(printer, currentPage);
+    // The pages asked for are the ones sent: the spooler selects none again.
+    LeavePageSelectionToTheProgram(printer);
+    paintPages(printer, ReportPrintOrder(PageCount(), request));
 }
 
 void Report::PrintToFile(const QString &pdfPath, const QString &title)

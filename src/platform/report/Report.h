@@ -77,7 +77,8 @@ public:
     void PrintToFile(const QString &pdfPath, const QString &title = QString());
     // One print job onto a printer set up by the caller (its output format may
     // be PDF); no dialog. It prints what the printer's settings ask: all pages,
-    // a range, or `currentPage` (from 1) for the current-page choice; copies
+    // a range or page list (the spooler is left no page selection of its
+    // own), or `currentPage` (from 1) for the current-page choice; copies
     // and collation where the device does not make copies itself; last page
     // first when asked. A printer without a document name gets DocumentName.
     // Throws on failure.
