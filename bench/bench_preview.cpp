@@ -73,7 +73,7 @@ void BM_SearchEveryPage(benchmark::State &state)
     r.report.Generate();
     for (auto _ : state) {
         ReportTextSearch search; // reads every page's texts anew
-        search.Find(r.report, QStringLiteral("185"), 96);
+        search.Find(r.report, QStringLiteral("185"));
         benchmark::DoNotOptimize(search.Matches().size());
     }
 }

@@ -484,9 +484,9 @@ TEST(ReportTextSearchSpaces, ATypedSpaceMatchesAnySpaceOfTheText)
         report.Generate();
         ASSERT_EQ(report.TextsOnPage(0).value(0), QStringLiteral("327") + c.group + "451,63");
         ReportTextSearch search;
-        search.Find(report, c.typed, 96);
+        search.Find(report, c.typed);
         EXPECT_EQ(search.Matches().size(), 1u);
-        search.Find(report, QStringLiteral("327  451"), 96);
+        search.Find(report, QStringLiteral("327  451"));
         EXPECT_TRUE(search.Matches().empty()) << "one space matches one space";
     }
     SetNumberSeparators(saved);

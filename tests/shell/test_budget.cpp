@@ -145,17 +145,17 @@ TEST_F(BudgetSheet, ThePreviewPaintsTheHeadingAsBoldAsThePdf)
     EXPECT_LT(onScreen / onPaper, 1.4) << onScreen << " against " << onPaper;
 }
 
-// Search boxes are measured at the resolution the page is painted at: each
-// text of the sheet, rich-text lines down to the foot of the columns, has
-// its glyphs inside its box on the page as the preview paints it.
-TEST_F(BudgetSheet, EveryTextsBoxCoversItsInkAtThePaintedResolution)
+// One set of search boxes holds at every resolution: each text of the
+// sheet, rich-text lines down to the foot of the columns, has its glyphs
+// inside its box on the page as the preview paints it.
+TEST_F(BudgetSheet, EveryTextsBoxCoversItsInkAtEveryResolution)
 {
     create();
     Report &report = *window->rpt102070Budget;
     report.Generate();
     for (const int dpi : { 72, 96, 150 }) {
         const QImage page = ReportPageView::RenderPage(report, 0, dpi);
-        for (const ReportTextRun &run : report.TextRuns(0, dpi)) {
+        for (const ReportTextRun &run : report.TextRuns(0)) {
             const QRectF box = run.RangeMm(0, int(run.Text.size()));
             const QRect px(int(box.left() * dpi / 25.4), int(box.top() * dpi / 25.4),
                 int(box.width() * dpi / 25.4), int(box.height() * dpi / 25.4));

@@ -101,11 +101,11 @@ QStringList Report::ElementsOnPage(int index) const
     return names;
 }
 
-std::vector<ReportTextRun> Report::TextRuns(int index, double dpi) const
+std::vector<ReportTextRun> Report::TextRuns(int index) const
 {
     if (index < 0 || index >= PageCount())
         return {};
-    return m_pages->textRuns(index, dpi);
+    return m_pages->textRuns(index);
 }
 
 QRectF ReportTextRun::RangeMm(int from, int length) const

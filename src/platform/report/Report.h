@@ -94,17 +94,17 @@ public:
     // The sheet as printed, in millimetres.
     QSizeF PageSizeMm() const;
     // Paints page `index` (0-based) of the last job; the painter's device
-    // gives the resolution. Same output every time.
+    // gives the resolution. Same output every time, and the same lines and
+    // places of text at every resolution.
     void PaintPage(int index, QPainter &painter) const;
 
     // The texts placed on page `index` of the last job, in laying order
     // (labels, data texts, system variables), for tests and checks.
     QStringList TextsOnPage(int index) const;
-    // Every text of page `index` as painted on a device of `dpi` dots per
-    // inch, rich texts line by line, with its box: what a search of the page
-    // looks through. Line breaks and spacing follow the resolution, so a
-    // viewer asks at the one it paints at.
-    std::vector<ReportTextRun> TextRuns(int index, double dpi = 1200) const;
+    // Every text of page `index` as painted, rich texts line by line, with
+    // its box: what a search of the page looks through. Texts are laid out
+    // once, whatever the device, so the boxes hold at every resolution.
+    std::vector<ReportTextRun> TextRuns(int index) const;
     // The names of the elements placed on page `index`, in laying order.
     QStringList ElementsOnPage(int index) const;
 

@@ -35,11 +35,12 @@ public:
 
     // Paints one page; `dpi` is the device's resolution.
     void paintPage(int index, QPainter &painter, double dpiX, double dpiY) const;
-    // The texts of one page as paintPage() sets them on a device of `dpi`
-    // dots per inch, with their boxes.
-    std::vector<ReportTextRun> textRuns(int index, double dpi) const;
+    // The texts of one page as paintPage() sets them, on any device, with
+    // their boxes.
+    std::vector<ReportTextRun> textRuns(int index) const;
 };
 
-// Paints one element whose box is given in device dots.
+// Paints one element whose box is given in millimetres on a device of
+// `dpiX` by `dpiY` dots per inch.
 void PaintReportElement(QPainter &painter, const ReportElement &element, const QString &text,
-    const QRectF &boxDots, double dpiY, int pageNumber, int pageCount);
+    const QRectF &boxMm, double dpiX, double dpiY, int pageNumber, int pageCount);

@@ -11,50 +11,89 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <memory>
 #include <optional>
 
 namespace {
 
-QFont deviceFont(const QFont &layoutFont, QPaintDevice *device)
-{
-    QFont font(ReportFont(layoutFont), device);
-    // Kerning and hinting would make text widths depend on the device.
-    font.setKerning(false);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
+// Texts are laid out once, at the resolution of paper (the PDF file's), and
+// only scaled where they are painted: on screen at any zoom and pixel ratio,
+// into a PDF file and onto a printer of any resolution they break their
+// lines and place every character alike. A font's metrics rounded at a
+// device's own resolution would break rich texts differently at each.
+constexpr double LayoutDpi = 1200;
 
-// The device font and its metrics for the text last painted: a report's
-// rows repeat a handful of fonts, and building a device font for each text
-// costs more than drawing it.
-struct FontCache
+// The device texts are laid out on, with the font of a layout font on it;
+// the font last asked for is kept, as a page's texts repeat a handful of
+// fonts. One per thread: pages may be painted on several.
+class LayoutDevice
 {
-    QFont layoutFont;
-    QPaintDevice *device = nullptr;
-    int dpiX = 0;
-    int dpiY = 0;
-    QFont font;
-    std::optional<QFontMetricsF> metrics;
-
-    const QFontMetricsF &use(QPainter &painter, const QFont &wanted)
+public:
+    LayoutDevice()
+        : m_image(1, 1, QImage::Format_RGB32)
     {
-        QPaintDevice *now = painter.device();
-        if (!metrics || device != now || dpiX != now->logicalDpiX() || dpiY != now->logicalDpiY()
-            || !(layoutFont == wanted)) {
-            layoutFont = wanted;
-            device = now;
-            dpiX = now->logicalDpiX();
-            dpiY = now->logicalDpiY();
-            font = deviceFont(wanted, device);
-            metrics.emplace(font, device);
-        }
-        if (painter.font() != font)
-            painter.setFont(font);
-        return *metrics;
+        const int perMetre = int(LayoutDpi / ReportUnits::MillimetresPerInch * 1000 + 0.5);
+        m_image.setDotsPerMeterX(perMetre);
+        m_image.setDotsPerMeterY(perMetre);
     }
+    QPaintDevice *device() { return &m_image; }
+
+    const QFont &font(const QFont &layoutFont)
+    {
+        if (!m_metrics || !(m_layoutFont == layoutFont)) {
+            m_layoutFont = layoutFont;
+            m_font = QFont(ReportFont(layoutFont), &m_image);
+            // Kerning and hinting would make text widths depend on the device.
+            m_font.setKerning(false);
+            m_font.setHintingPreference(QFont::PreferNoHinting);
+            m_metrics.emplace(m_font, &m_image);
+        }
+        return m_font;
+    }
+    const QFontMetricsF &metrics(const QFont &layoutFont)
+    {
+        font(layoutFont);
+        return *m_metrics;
+    }
+
+private:
+    QImage m_image;
+    QFont m_layoutFont;
+    QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
 };
 
-thread_local FontCache fontCache;
+LayoutDevice &layoutDevice()
+{
+    thread_local LayoutDevice device;
+    return device;
+}
+
+double layoutDotsToMm(double dots)
+{
+    return dots * ReportUnits::MillimetresPerInch / LayoutDpi;
+}
+
+// While it lives, the painter draws in layout dots: `dpiX` and `dpiY` are
+// the resolution of its device.
+class LayoutScale
+{
+public:
+    LayoutScale(QPainter &painter, double dpiX, double dpiY)
+        : m_painter(painter)
+        , m_device(painter.transform())
+    {
+        m_painter.setTransform(
+            QTransform::fromScale(dpiX / LayoutDpi, dpiY / LayoutDpi) * m_device);
+    }
+    ~LayoutScale() { m_painter.setTransform(m_device); }
+    LayoutScale(const LayoutScale &) = delete;
+    LayoutScale &operator=(const LayoutScale &) = delete;
+
+private:
+    QPainter &m_painter;
+    QTransform m_device;
+};
 
 // Where a one-line text starts: from the top of the box, never clipped; a
 // right-aligned text keeps the box's right edge even when it is wider than
@@ -69,17 +108,35 @@ double textLeft(
                                                         : box.center().x() - width / 2;
 }
 
-void paintText(
-    QPainter &painter, const ReportElement &element, const QString &text, const QRectF &box)
+// A one-line text shaped on the layout device, its line at the top.
+struct OneLine
+{
+    OneLine(const QString &text, const QFont &font)
+        : layout(text, font, layoutDevice().device())
+    {
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+    }
+    QTextLayout layout;
+    QTextLine line;
+};
+
+// `box` in device dots, `layoutBox` the same in layout dots.
+void paintText(QPainter &painter, const ReportElement &element, const QString &text,
+    const QRectF &box, const QRectF &layoutBox, double dpiX, double dpiY)
 {
     if (!element.Transparent)
         painter.fillRect(box, element.BackColor);
     if (text.isEmpty())
         return;
-    const QFontMetricsF &metrics = fontCache.use(painter, element.Font);
+    LayoutDevice &device = layoutDevice();
+    const OneLine shaped(text, device.font(element.Font));
+    const double left = textLeft(element, text, layoutBox, device.metrics(element.Font));
+    const LayoutScale scale(painter, dpiX, dpiY);
     painter.setPen(element.FontColor);
-    painter.drawText(
-        QPointF(textLeft(element, text, box, metrics), box.top() + metrics.ascent()), text);
+    shaped.layout.draw(&painter, QPointF(left, layoutBox.top()));
 }
 
 // The text a text element shows on a page of `pageCount` pages.
@@ -151,106 +208,76 @@ void paintShape(QPainter &painter, const ReportElement &element, const QRectF &b
     painter.restore();
 }
 
-// A rich text laid out for `device`, `width` device dots wide.
-void layOutRichText(
-    QTextDocument &document, const ReportElement &element, QPaintDevice *device, double width)
+// A rich text laid out on the layout device, `width` layout dots wide. The
+// layout of each rich text is kept: a page is painted again at every zoom.
+std::shared_ptr<const QTextDocument> richTextLayout(const ReportElement &element, double width)
 {
-    document.documentLayout()->setPaintDevice(device);
-    document.setDefaultFont(deviceFont(element.Font, device));
-    document.setDocumentMargin(0);
-    document.setHtml(element.RichText);
-    UseReportFonts(document);
-    document.setTextWidth(width);
+    thread_local QHash<QString, std::shared_ptr<const QTextDocument>> laidOut;
+    const QString key = QStringLiteral("%1\n%2\n%3")
+                            .arg(element.Font.toString())
+                            .arg(width, 0, 'g', 17)
+                            .arg(element.RichText);
+    if (const auto found = laidOut.constFind(key); found != laidOut.constEnd())
+        return *found;
+    auto document = std::make_shared<QTextDocument>();
+    QPaintDevice *device = layoutDevice().device();
+    document->documentLayout()->setPaintDevice(device);
+    document->setDefaultFont(layoutDevice().font(element.Font));
+    document->setDocumentMargin(0);
+    document->setHtml(element.RichText);
+    UseReportFonts(*document);
+    document->setTextWidth(width);
+    // A report holds a handful of rich texts; the cache never grows beyond
+    // a few reports' worth.
+    if (laidOut.size() >= 64)
+        laidOut.clear();
+    laidOut.insert(key, document);
+    return document;
 }
 
-void paintRichText(QPainter &painter, const ReportElement &element, const QRectF &box)
+// `layoutBox` in layout dots.
+void paintRichText(QPainter &painter, const ReportElement &element, const QRectF &layoutBox,
+    double dpiX, double dpiY)
 {
-    QTextDocument document;
-    layOutRichText(document, element, painter.device(), box.width());
-    painter.save();
-    painter.translate(box.topLeft());
+    const auto document = richTextLayout(element, layoutBox.width());
+    const LayoutScale scale(painter, dpiX, dpiY);
+    painter.translate(layoutBox.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, element.FontColor);
-    document.documentLayout()->draw(&painter, context);
-    painter.restore();
+    document->documentLayout()->draw(&painter, context);
 }
 
-// A device to measure texts on at `dpi` dots per inch: line breaks and line
-// spacing follow the resolution, so texts are measured at the one their page
-// is painted at.
-class MeasureDevice
-{
-public:
-    explicit MeasureDevice(double dpi)
-        : m_image(1, 1, QImage::Format_RGB32)
-        , m_dpi(std::max(1.0, dpi))
-    {
-        const int perMetre = int(m_dpi / ReportUnits::MillimetresPerInch * 1000 + 0.5);
-        m_image.setDotsPerMeterX(perMetre);
-        m_image.setDotsPerMeterY(perMetre);
-        m_dpi = m_image.logicalDpiY();
-    }
-    QPaintDevice *device() { return &m_image; }
-    double dpi() const { return m_dpi; }
-    double toMm(double dots) const { return dots * ReportUnits::MillimetresPerInch / m_dpi; }
-
-    // The metrics of a layout font on this device; the font last asked for
-    // is kept, as a page's texts repeat a handful of fonts.
-    const QFontMetricsF &metrics(const QFont &layoutFont)
-    {
-        if (!m_metrics || !(m_layoutFont == layoutFont)) {
-            m_layoutFont = layoutFont;
-            m_font = deviceFont(layoutFont, &m_image);
-            m_metrics.emplace(m_font, &m_image);
-        }
-        return *m_metrics;
-    }
-    // The device font of the layout font last given to metrics().
-    const QFont &font() const { return m_font; }
-
-private:
-    QImage m_image;
-    double m_dpi;
-    QFont m_layoutFont;
-    QFont m_font;
-    std::optional<QFontMetricsF> m_metrics;
-};
-
-void addTextRun(std::vector<ReportTextRun> &runs, MeasureDevice &measure,
-    const ReportElement &element, const QString &text, const QRectF &boxDots)
+void addTextRun(std::vector<ReportTextRun> &runs, const ReportElement &element, const QString &text,
+    const QRectF &layoutBox)
 {
     if (text.isEmpty())
         return;
-    const auto dotsToMm = [&measure](double dots) { return measure.toMm(dots); };
-    const QFontMetricsF &metrics = measure.metrics(element.Font);
-    const double left = textLeft(element, text, boxDots, metrics);
-    // One shaping of the whole text gives every character's edge.
-    QTextLayout layout(text, measure.font(), measure.device());
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
+    LayoutDevice &device = layoutDevice();
+    const QFontMetricsF &metrics = device.metrics(element.Font);
+    const double left = textLeft(element, text, layoutBox, metrics);
+    // One shaping of the whole text gives every character's edge, the one
+    // its painting uses.
+    const OneLine shaped(text, device.font(element.Font));
     ReportTextRun run;
     run.Text = text;
     run.EdgesMm.reserve(size_t(text.size()) + 1);
     for (int i = 0; i <= text.size(); ++i)
-        run.EdgesMm.push_back(dotsToMm(left + line.cursorToX(i)));
-    run.BoxMm = QRectF(run.EdgesMm.front(), dotsToMm(boxDots.top()),
-        run.EdgesMm.back() - run.EdgesMm.front(), dotsToMm(metrics.height()));
+        run.EdgesMm.push_back(layoutDotsToMm(left + shaped.line.cursorToX(i)));
+    run.BoxMm = QRectF(run.EdgesMm.front(), layoutDotsToMm(layoutBox.top()),
+        run.EdgesMm.back() - run.EdgesMm.front(), layoutDotsToMm(metrics.height()));
     runs.push_back(std::move(run));
 }
 
 // One run per laid-out line of a rich text.
-void addRichTextRuns(std::vector<ReportTextRun> &runs, MeasureDevice &measure,
-    const ReportElement &element, const QRectF &boxDots)
+void addRichTextRuns(
+    std::vector<ReportTextRun> &runs, const ReportElement &element, const QRectF &layoutBox)
 {
-    const auto dotsToMm = [&measure](double dots) { return measure.toMm(dots); };
-    QTextDocument document;
-    layOutRichText(document, element, measure.device(), boxDots.width());
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const auto document = richTextLayout(element, layoutBox.width());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         if (!layout)
             continue;
-        const QPointF origin = boxDots.topLeft() + layout->position();
+        const QPointF origin = layoutBox.topLeft() + layout->position();
         const QString blockText = block.text();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
@@ -260,10 +287,11 @@ void addRichTextRuns(std::vector<ReportTextRun> &runs, MeasureDevice &measure,
             ReportTextRun run;
             run.Text = text;
             for (int c = 0; c <= text.size(); ++c)
-                run.EdgesMm.push_back(dotsToMm(origin.x() + line.cursorToX(line.textStart() + c)));
+                run.EdgesMm.push_back(
+                    layoutDotsToMm(origin.x() + line.cursorToX(line.textStart() + c)));
             const QRectF rect = line.rect().translated(origin);
-            run.BoxMm = QRectF(run.EdgesMm.front(), dotsToMm(rect.top()),
-                run.EdgesMm.back() - run.EdgesMm.front(), dotsToMm(rect.height()));
+            run.BoxMm = QRectF(run.EdgesMm.front(), layoutDotsToMm(rect.top()),
+                run.EdgesMm.back() - run.EdgesMm.front(), layoutDotsToMm(rect.height()));
             runs.push_back(std::move(run));
         }
     }
@@ -272,15 +300,20 @@ void addRichTextRuns(std::vector<ReportTextRun> &runs, MeasureDevice &measure,
 } // namespace
 
 void PaintReportElement(QPainter &painter, const ReportElement &element, const QString &text,
-    const QRectF &box, double dpiY, int pageNumber, int pageCount)
+    const QRectF &boxMm, double dpiX, double dpiY, int pageNumber, int pageCount)
 {
+    // Millimetres meet device dots here, and only here.
+    const QRectF box(ReportUnits::MmToDots(boxMm.left(), dpiX),
+        ReportUnits::MmToDots(boxMm.top(), dpiY), ReportUnits::MmToDots(boxMm.width(), dpiX),
+        ReportUnits::MmToDots(boxMm.height(), dpiY));
     switch (element.Kind) {
     case ElementKind::Label:
     case ElementKind::DataText:
-        paintText(painter, element, text, box);
+        paintText(painter, element, text, box, ReportUnits::MmToDots(boxMm, LayoutDpi), dpiX, dpiY);
         break;
     case ElementKind::SystemVariable:
-        paintText(painter, element, shownText(element, text, pageNumber, pageCount), box);
+        paintText(painter, element, shownText(element, text, pageNumber, pageCount), box,
+            ReportUnits::MmToDots(boxMm, LayoutDpi), dpiX, dpiY);
         break;
     case ElementKind::Picture:
         paintPicture(painter, element, box, dpiY);
@@ -294,7 +327,7 @@ void PaintReportElement(QPainter &painter, const ReportElement &element, const Q
         break;
     }
     case ElementKind::RichText:
-        paintRichText(painter, element, box);
+        paintRichText(painter, element, ReportUnits::MmToDots(boxMm, LayoutDpi), dpiX, dpiY);
         break;
     case ElementKind::Chart:
         element.Chart.Paint(painter, box);
@@ -312,35 +345,30 @@ void ReportPages::paintPage(int index, QPainter &painter, double dpiX, double dp
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PlacedElement &item : pages[index].items) {
         const ReportElement &element = item.element();
-        const QRectF mm = element.Box.translated(item.bandOriginMm);
-        // Millimetres meet device dots here, and only here.
-        const QRectF box(ReportUnits::MmToDots(mm.left(), dpiX),
-            ReportUnits::MmToDots(mm.top(), dpiY), ReportUnits::MmToDots(mm.width(), dpiX),
-            ReportUnits::MmToDots(mm.height(), dpiY));
-        PaintReportElement(painter, element, item.text, box, dpiY, index + 1, int(pages.size()));
+        PaintReportElement(painter, element, item.text, element.Box.translated(item.bandOriginMm),
+            dpiX, dpiY, index + 1, int(pages.size()));
     }
     painter.restore();
 }
 
-std::vector<ReportTextRun> ReportPages::textRuns(int index, double dpi) const
+std::vector<ReportTextRun> ReportPages::textRuns(int index) const
 {
     std::vector<ReportTextRun> runs;
     if (index < 0 || index >= int(pages.size()))
         return runs;
-    MeasureDevice measure(dpi);
     for (const PlacedElement &item : pages[index].items) {
         const ReportElement &element = item.element();
         const QRectF box
-            = ReportUnits::MmToDots(element.Box.translated(item.bandOriginMm), measure.dpi());
+            = ReportUnits::MmToDots(element.Box.translated(item.bandOriginMm), LayoutDpi);
         switch (element.Kind) {
         case ElementKind::Label:
         case ElementKind::DataText:
         case ElementKind::SystemVariable:
-            addTextRun(runs, measure, element,
-                shownText(element, item.text, index + 1, int(pages.size())), box);
+            addTextRun(
+                runs, element, shownText(element, item.text, index + 1, int(pages.size())), box);
             break;
         case ElementKind::RichText:
-            addRichTextRuns(runs, measure, element, box);
+            addRichTextRuns(runs, element, box);
             break;
         default:
             break;

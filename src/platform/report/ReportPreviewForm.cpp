@@ -81,7 +81,7 @@ void ReportPreviewForm::createPanes()
         [this](int index) { currentPageChanged(index); });
     connect(m_view, &ReportPageView::ZoomChanged, this, [this] {
         showZoom();
-        refindAtZoom();
+        keepMatchInSight();
     });
     connect(m_thumbnails, &ReportThumbnails::PageChosen, m_view, &ReportPageView::GoToPage);
     connect(m_outline, &ReportOutline::PageChosen, m_view, &ReportPageView::GoToPage);
@@ -409,27 +409,22 @@ void ReportPreviewForm::pagesChanged()
 
 void ReportPreviewForm::Find(const QString &text)
 {
-    m_searchText = text;
-    m_search.Find(m_report, text, m_view->Layout().PaintDpi());
+    m_search.Find(m_report, text);
     if (!m_search.Matches().empty())
         m_search.StartAt(std::max(0, m_view->CurrentPage()));
     showSearch();
 }
 
-void ReportPreviewForm::refindAtZoom()
+void ReportPreviewForm::keepMatchInSight()
 {
-    // Rich texts break and space their lines by the resolution, so the boxes
-    // are measured again for the new one; the current match stays current.
-    // It is brought into sight unless the user has gone to another page
-    // since, which then stays where it is.
-    if (m_search.Matches().empty())
-        return;
+    // The boxes hold at every zoom. The current match is brought into sight
+    // unless the user has gone to another page since, which then stays
+    // where it is.
     const int current = m_search.Current();
-    m_search.Find(m_report, m_searchText, m_view->Layout().PaintDpi());
-    m_search.SetCurrent(current);
-    const bool onItsPage
-        = current >= 0 && m_search.Matches()[size_t(current)].Page == m_view->CurrentPage();
-    showSearch(onItsPage);
+    if (current >= 0 && m_search.Matches()[size_t(current)].Page == m_view->CurrentPage()) {
+        const ReportMatch &match = m_search.Matches()[size_t(current)];
+        m_view->ShowBox(match.Page, match.BoxMm);
+    }
 }
 
 void ReportPreviewForm::FindNext()
@@ -447,14 +442,14 @@ void ReportPreviewForm::FindPrevious()
     showSearch();
 }
 
-void ReportPreviewForm::showSearch(bool bringIntoSight)
+void ReportPreviewForm::showSearch()
 {
     std::vector<ReportPageView::Mark> marks;
     for (const ReportMatch &match : m_search.Matches())
         marks.push_back({ match.Page, match.BoxMm });
     const int current = m_search.Current();
     m_view->SetMarks(std::move(marks), current);
-    if (current >= 0 && bringIntoSight) {
+    if (current >= 0) {
         const ReportMatch &match = m_search.Matches()[size_t(current)];
         m_view->ShowBox(match.Page, match.BoxMm);
     }

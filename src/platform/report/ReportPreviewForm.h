@@ -126,10 +126,10 @@ private:
         const std::function<void()> &slot);
     void pagesChanged();
     void currentPageChanged(int index);
-    // Marks the matches and says where the search stands; with
-    // `bringIntoSight`, scrolls the current match into sight.
-    void showSearch(bool bringIntoSight = true);
-    void refindAtZoom();
+    // Marks the matches, says where the search stands and scrolls the
+    // current match into sight.
+    void showSearch();
+    void keepMatchInSight();
     void setOuterGeometry(const QRect &outer);
     void checkFrame();
     QMargins frameMargins() const;
@@ -148,7 +148,6 @@ private:
     QAction *m_thumbnailsAction = nullptr;
     QAction *m_outlineAction = nullptr;
     ReportTextSearch m_search;
-    QString m_searchText;
     ReportJobGuard m_guard;
     bool m_otherWindowActive = false;
     bool m_shownOnce = false;

@@ -26,17 +26,16 @@ void ReportTextSearch::Invalidate()
     m_current = -1;
 }
 
-void ReportTextSearch::Find(const Report &report, const QString &text, double dpi)
+void ReportTextSearch::Find(const Report &report, const QString &text)
 {
     m_matches.clear();
     m_current = -1;
     if (text.isEmpty())
         return;
-    if (int(m_runs.size()) != report.PageCount() || m_runsDpi != dpi) {
+    if (int(m_runs.size()) != report.PageCount()) {
         m_runs.clear();
-        m_runsDpi = dpi;
         for (int page = 0; page < report.PageCount(); ++page) {
-            m_runs.push_back(report.TextRuns(page, dpi));
+            m_runs.push_back(report.TextRuns(page));
             for (ReportTextRun &run : m_runs.back())
                 run.Text = foldSpaces(std::move(run.Text));
         }

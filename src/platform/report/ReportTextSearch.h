@@ -24,10 +24,9 @@ class ReportTextSearch
 public:
     // Forgets the texts read, for a new job.
     void Invalidate();
-    // Finds every place of `text` in `report`, the boxes measured at `dpi`
-    // (the resolution the pages are shown at); an empty text finds nothing.
+    // Finds every place of `text` in `report`; an empty text finds nothing.
     // No match is current afterwards.
-    void Find(const Report &report, const QString &text, double dpi = 1200);
+    void Find(const Report &report, const QString &text);
 
     const std::vector<ReportMatch> &Matches() const { return m_matches; }
     // The current match, -1 for none.
@@ -44,7 +43,6 @@ public:
 
 private:
     std::vector<std::vector<ReportTextRun>> m_runs;
-    double m_runsDpi = 0;
     std::vector<ReportMatch> m_matches;
     int m_current = -1;
 };
