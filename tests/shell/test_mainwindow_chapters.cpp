@@ -2,6 +2,7 @@
 // choosing a chapter plays it, leaving the page stops it, closing the window
 // closes the player down.
 #include "chapters/TfmeChapters.h"
+#include "platform/app/DesignFont.h"
 #include "platform/db/ContentBuilder.h"
 #include "platform/media/VideoDisplay.h"
 #include "platform/media/VideoPlayer.h"
@@ -120,13 +121,16 @@ TEST_F(MainWindowChapters, ATitleIsShownAsWrittenInTheStatusPane)
 }
 
 // Every widget of the window and of the chapter player draws in the design
-// font, also one that a parent's font does not reach.
+// font, also one that a parent's font does not reach: Tahoma, and bold text
+// (the calculator's title) in the emboldened Tahoma.
 TEST_F(MainWindowChapters, EveryWidgetDrawsInTheDesignFont)
 {
     window->actChapter[0]->trigger();
     ASSERT_NE(frame(), nullptr);
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
-        EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("Tahoma"))
+        const bool bold = widget->font().bold();
+        EXPECT_EQ(QFontInfo(widget->font()).family(),
+            bold ? EmboldenedTahomaFamily() : QStringLiteral("Tahoma"))
             << widget->metaObject()->className() << " " << widget->objectName().toStdString();
     }
 }
