@@ -129,10 +129,8 @@ void TfmeMinimumPayment::setUpInputs()
     if (cbxConstantPayment->width() < boxWidth)
         cbxConstantPayment->resize(boxWidth, cbxConstantPayment->height());
 
-    QFont titleFont = txtTitle->font();
-    titleFont.setPixelSize(17);
-    titleFont.setBold(true);
-    txtTitle->setFont(titleFont);
+    // The form's 13-point bold Tahoma, in pixels, drawn as the report draws it.
+    txtTitle->setFont(DesignFont(17, true));
 
     struct EditDesign
     {

@@ -1,6 +1,11 @@
 #include "test_frame_support.h"
 
+#include "platform/app/DesignFont.h"
+#include "platform/report/ReportFonts.h"
+
+#include "support/Ink.h"
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
@@ -53,6 +58,26 @@ TEST_F(Layout, GridAndPrintButtonFollowTheHeight)
     EXPECT_EQ(frame->RzDBGrid1->geometry(), QRect(43, 234, 531, 867 - 234 - 50));
     EXPECT_EQ(frame->RzBitBtn1->y(), 867 - 37);
     EXPECT_EQ(frame->RzBitBtn1->x(), 498);
+}
+
+// The title is bold Tahoma at 17 pixels in the face the report prints bold
+// Tahoma with, and shows as heavy as the report draws it.
+TEST_F(Layout, TitleIsInTheReportsBoldTahoma)
+{
+    create();
+    QFont bold = DesignFont(17);
+    bold.setBold(true);
+    const QFont report = ReportFont(bold);
+    const QFontInfo title(frame->txtTitle->font());
+    EXPECT_EQ(title.family().toStdString(), QFontInfo(report).family().toStdString());
+    EXPECT_EQ(title.pixelSize(), 17);
+
+    const QString text = frame->txtTitle->text();
+    const int ink = Ink::DarkPixels(frame->txtTitle->grab().toImage());
+    const int reportInk = Ink::DarkPixels(Ink::Text(report, text));
+    const int regularInk = Ink::DarkPixels(Ink::Text(DesignFont(17), text));
+    EXPECT_GE(ink, regularInk * 13 / 10) << ink << " against regular " << regularInk;
+    EXPECT_NEAR(ink, reportInk, reportInk / 10) << ink << " against the report's " << reportInk;
 }
 
 // The last column's width matches the scroll bar Qt actually shows.

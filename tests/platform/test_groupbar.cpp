@@ -1,7 +1,10 @@
+#include "platform/app/DesignFont.h"
+#include "platform/report/ReportFonts.h"
 #include "platform/widgets/GroupBar.h"
 #include "platform/widgets/GroupBarGroup.h"
 
 #include "support/CaseName.h"
+#include "support/Ink.h"
 #include <QAction>
 #include <QTest>
 #include <QToolButton>
@@ -118,6 +121,24 @@ TEST_F(GroupBarTest, GroupsStackFromTheTopInsideTheBorder)
     group->SetOpened(false);
     QCoreApplication::processEvents();
     EXPECT_EQ(other->y(), 8 + GroupBarGroup::CaptionHeight + 8);
+}
+
+// The caption is bold Tahoma drawn as a report draws it: the regular face
+// emboldened, clearly heavier than the regular face.
+TEST_F(GroupBarTest, CaptionIsAsHeavyAsTheReportsBoldTahoma)
+{
+    group->setFont(DesignFont(13));
+    group->SetCaption(QStringLiteral("Minimum Payment"));
+    const QImage shown = group->grab().toImage();
+    const int ink = Ink::DarkPixels(
+        shown, QRect(8, 2, group->width() - 16, GroupBarGroup::CaptionHeight - 4));
+
+    QFont bold = DesignFont(13);
+    bold.setBold(true);
+    const int reportInk = Ink::DarkPixels(Ink::Text(ReportFont(bold), group->Caption()));
+    const int regularInk = Ink::DarkPixels(Ink::Text(DesignFont(13), group->Caption()));
+    EXPECT_GE(ink, regularInk * 13 / 10) << ink << " against regular " << regularInk;
+    EXPECT_NEAR(ink, reportInk, reportInk / 10) << ink << " against the report's " << reportInk;
 }
 
 } // namespace

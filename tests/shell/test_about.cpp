@@ -1,3 +1,5 @@
+#include "platform/app/DesignFont.h"
+#include "platform/report/ReportFonts.h"
 #include "platform/shell/UrlOpener.h"
 #include "platform/widgets/UrlLabel.h"
 #include "shell/ApplicationInfo.h"
@@ -5,7 +7,9 @@
 #include "shell/WebPages.h"
 
 #include "support/CaseName.h"
+#include "support/Ink.h"
 #include "support/LiteralText.h"
+#include <QFontInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -104,6 +108,27 @@ TEST(AboutBox, EveryTextIsShownAsWritten)
         label->setText(hostile);
         EXPECT_TRUE(LiteralText::ShowsAsWritten(*label));
     }
+}
+
+// "Other Products" is bold Tahoma in the face the report prints bold Tahoma
+// with, as heavy as the report draws it.
+TEST(AboutBox, HeadingIsInTheReportsBoldTahoma)
+{
+    TfrmAbout about;
+    auto *heading = about.findChild<QLabel *>("StaticText1");
+    ASSERT_NE(heading, nullptr);
+    QFont bold = DesignFont(13);
+    bold.setBold(true);
+    const QFont report = ReportFont(bold);
+    EXPECT_EQ(QFontInfo(heading->font()).family().toStdString(),
+        QFontInfo(report).family().toStdString());
+    EXPECT_EQ(QFontInfo(heading->font()).pixelSize(), 13);
+
+    const int ink = Ink::DarkPixels(heading->grab().toImage());
+    const int reportInk = Ink::DarkPixels(Ink::Text(report, heading->text()));
+    const int regularInk = Ink::DarkPixels(Ink::Text(DesignFont(13), heading->text()));
+    EXPECT_GE(ink, regularInk * 13 / 10) << ink << " against regular " << regularInk;
+    EXPECT_NEAR(ink, reportInk, reportInk / 10) << ink << " against the report's " << reportInk;
 }
 
 TEST(AboutBox, LinksCarryTheProductTagAndTheLinkLook)

@@ -2,6 +2,7 @@
 // choosing a chapter plays it, leaving the page stops it, closing the window
 // closes the player down.
 #include "chapters/TfmeChapters.h"
+#include "platform/app/DesignFont.h"
 #include "platform/db/ContentBuilder.h"
 #include "platform/media/VideoDisplay.h"
 #include "platform/media/VideoPlayer.h"
@@ -120,14 +121,21 @@ TEST_F(MainWindowChapters, ATitleIsShownAsWrittenInTheStatusPane)
 }
 
 // Every widget of the window and of the chapter player draws in the design
-// font, also one that a parent's font does not reach.
+// font, also one that a parent's font does not reach: Tahoma, and bold text
+// (the calculator's title) in the emboldened Tahoma.
 TEST_F(MainWindowChapters, EveryWidgetDrawsInTheDesignFont)
 {
     window->actChapter[0]->trigger();
     ASSERT_NE(frame(), nullptr);
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
-        EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("Tahoma"))
+        const QFont font = widget->font();
+        const bool emboldened = font.family() == EmboldenedTahomaFamily();
+        EXPECT_EQ(QFontInfo(font).family(),
+            emboldened ? EmboldenedTahomaFamily() : QStringLiteral("Tahoma"))
             << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        EXPECT_FALSE(font.bold()) << "bold Tahoma is the emboldened face at normal weight: "
+                                  << widget->metaObject()->className() << " "
+                                  << widget->objectName().toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/GroupBarGroup.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/DesignFont.h"
 
 #include <QActionEvent>
 #include <QHelpEvent>
@@ -198,7 +199,7 @@ void GroupBarGroup::paintEvent(QPaintEvent *)
     }
     QFont bold = font();
     bold.setBold(true);
-    painter.setFont(bold);
+    painter.setFont(DrawnFont(bold));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(textLeft, 0, width() - textLeft - 6, CaptionHeight),
         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_caption);
