@@ -6,6 +6,9 @@
 
 #include "calculator/TfmeMinimumPayment.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportTextSearch.h"
+#include "platform/report/ReportUnits.h"
 
 #include "support/PaintedText.h"
 
@@ -59,6 +62,74 @@ TEST_F(ReportsLaidOutOnce, EveryPageShowsTheSameLinesAtEveryResolution)
                         << shown.items[i].Text.toStdString() << " at " << dpi;
                 }
             }
+        }
+    }
+}
+
+// The dark pixels of page `page` within `mm` (millimetres on the sheet) as
+// painted at `dpi`, as a box in millimetres; null where there are none.
+QRectF inkWithin(const Report &report, int page, const QRectF &mm, double dpi)
+{
+    // Whole pixels across; down, the rows whose middle lies within `mm`.
+    const QRectF dotsWanted = ReportUnits::MmToDots(mm, dpi);
+    const int top = int(std::ceil(dotsWanted.top() - 0.5));
+    const int bottom = int(std::floor(dotsWanted.bottom() - 0.5));
+    const int left = int(std::floor(dotsWanted.left()));
+    const QRect area(
+        left, top, int(std::ceil(dotsWanted.right())) - left, std::max(1, bottom - top + 1));
+    QImage image(area.size(), QImage::Format_RGB32);
+    const int perMetre = int(std::lround(dpi * 1000 / 25.4));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.translate(-area.topLeft());
+        report.PaintPage(page, painter);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    if (ink.isNull())
+        return {};
+    const QRectF dots(QPointF(ink.topLeft() + area.topLeft()), QSizeF(ink.size()));
+    const double k = 25.4 / dpi;
+    return QRectF(dots.left() * k, dots.top() * k, dots.width() * k, dots.height() * k);
+}
+
+// On a screen of pixel ratio 2 the preview paints a page at twice its dots
+// per inch. Each highlight of "expenses" covers the word's ink as paper
+// shows it, to a pixel, at every zoom: the ink inside the box (and a pixel
+// either side) is the word's whole ink.
+TEST_F(ReportsLaidOutOnce, AHighlightCoversItsWordsInkOnAScaleTwoScreen)
+{
+    create();
+    Report &report = *window->rpt102070Budget;
+    report.Generate();
+    ReportTextSearch search;
+    search.Find(report, QStringLiteral("expenses"));
+    ASSERT_GE(search.Matches().size(), 2u);
+    for (const ReportMatch &match : search.Matches()) {
+        // The word's ink on paper, from the box and a pixel of paper on either
+        // side (above and below lie the lines and rules around it).
+        const double paperPixel = 25.4 / 1200;
+        const QRectF paper = inkWithin(
+            report, match.Page, match.BoxMm.adjusted(-paperPixel, 0, paperPixel, 0), 1200);
+        ASSERT_FALSE(paper.isNull());
+        for (const double zoom : { 0.5, 1.0, 2.5 }) {
+            const double dpi = 96 * 2 * zoom;
+            const double pixel = 25.4 / dpi;
+            SCOPED_TRACE(testing::Message()
+                << "zoom " << zoom << ", match at " << match.BoxMm.top() << " mm");
+            const QRectF shown
+                = inkWithin(report, match.Page, match.BoxMm.adjusted(-pixel, 0, pixel, 0), dpi);
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_NEAR(shown.left(), paper.left(), 1.5 * pixel);
+            EXPECT_NEAR(shown.right(), paper.right(), 1.5 * pixel);
+            EXPECT_NEAR(shown.top(), paper.top(), 1.5 * pixel);
+            EXPECT_NEAR(shown.bottom(), paper.bottom(), 1.5 * pixel);
         }
     }
 }
