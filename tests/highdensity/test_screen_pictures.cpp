@@ -1,3 +1,6 @@
+#include "platform/report/Report.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportThumbnails.h"
 #include "shell/TfrmAbout.h"
 
 #include "shell/test_mainwindow_support.h"
@@ -131,6 +134,73 @@ TEST_F(ScreenPictures, TheAboutLogoIsPaintedForEachScreenTheBoxGoesTo)
         EXPECT_TRUE(madeFor(*label, ratio)) << "the picture is made again for ratio " << ratio;
         expectPaintedForRatio(label->pixmap(), ratio == 1 ? plain : source, QSize(400, 196), ratio);
         EXPECT_EQ(label->size(), QSize(400, 196));
+    }
+}
+
+// A one-page report with no margins whose only element is a picture of
+// one-pixel black and white columns, 192 pixels wide on a box of one inch:
+// at 100 % on a screen of ratio 2 each column is one device pixel.
+class ReportOnScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        report.PrinterSetup.MarginTopMm = report.PrinterSetup.MarginBottomMm = 0;
+        report.PrinterSetup.MarginLeftMm = report.PrinterSetup.MarginRightMm = 0;
+        QImage columns(192, 192, QImage::Format_RGB32);
+        for (int x = 0; x < columns.width(); ++x)
+            for (int y = 0; y < columns.height(); ++y)
+                columns.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        ReportElement picture;
+        picture.Kind = ElementKind::Picture;
+        picture.Box = QRectF(0, 0, 25.4, 25.4);
+        picture.Picture = columns;
+        ReportBand band;
+        band.Kind = BandKind::Detail;
+        band.HeightMm = 30;
+        band.Elements.push_back(picture);
+        report.Bands.push_back(band);
+        report.Generate();
+    }
+
+    Report report;
+};
+
+TEST_F(ReportOnScreens, PreviewPagesArePaintedAgainForADenserScreen)
+{
+    ReportPageView view(report);
+    view.resize(500, 400);
+    ASSERT_TRUE(moveTo(view, 1));
+    view.show();
+    view.SetZoomPercentage(100);
+    view.viewport()->grab(); // paints the page for ratio 1
+    ASSERT_TRUE(moveTo(view, 2));
+    const QImage shown = view.viewport()->grab().toImage();
+    ASSERT_DOUBLE_EQ(shown.devicePixelRatio(), 2);
+    const QPoint corner = view.Layout().PageRect(0, view.viewport()->width()).topLeft() * 2;
+    int sharp = 0;
+    for (int x = 10; x < 170; ++x)
+        sharp += std::abs(qGray(shown.pixel(corner + QPoint(x, 100)))
+                     - qGray(shown.pixel(corner + QPoint(x + 1, 100))))
+            > 200;
+    EXPECT_EQ(sharp, 160) << "every column of the picture is one device pixel";
+}
+
+TEST_F(ReportOnScreens, ThumbnailsHaveTheDevicePixelsOfEachScreenTheyGoTo)
+{
+    ReportThumbnails thumbnails(report);
+    thumbnails.PagesChanged();
+    thumbnails.show();
+    const QModelIndex first = thumbnails.model()->index(0, 0);
+    for (const qreal ratio : Ratios) {
+        SCOPED_TRACE(::testing::Message() << "ratio " << ratio);
+        ASSERT_TRUE(moveTo(thumbnails, ratio));
+        const auto picture = thumbnails.model()->data(first, Qt::DecorationRole).value<QPixmap>();
+        EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), ratio);
+        // Whole dots per inch leave up to a page's width in inches unused.
+        const int room = thumbnails.iconSize().width();
+        EXPECT_GE(picture.width(), (room - 10) * ratio);
+        EXPECT_LE(picture.deviceIndependentSize().width(), room);
     }
 }
 
