@@ -10,6 +10,7 @@
 #include "platform/shell/UrlOpener.h"
 #include "platform/widgets/GroupBar.h"
 #include "platform/widgets/GroupBarGroup.h"
+#include "platform/widgets/ScreenPicture.h"
 #include "shell/ApplicationInfo.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfrmAbout.h"
@@ -626,7 +627,12 @@ void TfmMain::mnuLoopChapterClick()
 
 bool TfmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->imgSplashScreen && event->type() == QEvent::Resize)
+    // Qt 6.4 has no public event for a window gone to a screen of another
+    // device pixel ratio; the next paint finds the change.
+    if (watched == ui->imgSplashScreen
+        && (event->type() == QEvent::Resize
+            || (event->type() == QEvent::Paint
+                && ScreenPicture::MadeForAnotherRatio(*ui->imgSplashScreen))))
         showSplashPicture();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -638,7 +644,8 @@ void TfmMain::showSplashPicture()
     const QSize room = ui->imgSplashScreen->contentsRect().size();
     if (room.isEmpty())
         return;
-    // Scaled up or down to fit, keeping the picture's proportions, centred.
-    ui->imgSplashScreen->setPixmap(QPixmap::fromImage(
-        m_splashPicture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Scaled up or down to fit, keeping the picture's proportions, centred,
+    // with the device pixels of the label's screen.
+    ui->imgSplashScreen->setPixmap(
+        ScreenPicture::Fitted(m_splashPicture, room, ui->imgSplashScreen->devicePixelRatioF()));
 }

@@ -2,13 +2,15 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
+#include "platform/widgets/ScreenPicture.h"
 #include "platform/widgets/UrlLabel.h"
 #include "shell/ApplicationInfo.h"
 #include "shell/WebPages.h"
 #include "ui_TfrmAbout.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QMainWindow>
-#include <QPixmap>
 
 TfrmAbout *frmAbout = nullptr;
 
@@ -52,6 +54,7 @@ TfrmAbout::TfrmAbout(QWidget *mainWindow)
         link->adjustSize();
     }
 
+    ui->Image1->installEventFilter(this);
     connect(ui->RzButton1, &QPushButton::clicked, this,
         [this] { Application::guard([this] { RzButton1Click(); }); });
 }
@@ -66,13 +69,8 @@ void TfrmAbout::setVisible(bool visible)
     if (visible && isHidden()) {
         // The logo is decoded when the box is first wanted, not on the way
         // to the main window.
-        if (ui->Image1->pixmap().isNull()) {
-            const QPixmap logo(QStringLiteral(":/pictures/logo.png"));
-            if (!logo.isNull()) {
-                ui->Image1->setPixmap(logo);
-                ui->Image1->resize(logo.size());
-            }
-        }
+        if (ui->Image1->pixmap().isNull())
+            showLogo();
         Application::guard([this] { FormShow(); });
     }
     // Asking for the frame while the box is still up makes Qt keep its size
@@ -80,6 +78,26 @@ void TfrmAbout::setVisible(bool visible)
     if (!visible && isVisible())
         frameGeometry();
     QDialog::setVisible(visible);
+}
+
+bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt 6.4 has no public event for a window gone to a screen of another
+    // device pixel ratio; the next paint finds the change.
+    if (watched == ui->Image1 && event->type() == QEvent::Paint
+        && ScreenPicture::MadeForAnotherRatio(*ui->Image1))
+        showLogo();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmAbout::showLogo()
+{
+    // Above ratio 1 the logo comes from its drawing at twice the size.
+    const qreal ratio = ui->Image1->devicePixelRatioF();
+    const QImage logo(ratio > 1 ? QStringLiteral(":/pictures/logo@2x.png")
+                                : QStringLiteral(":/pictures/logo.png"));
+    if (!logo.isNull())
+        ui->Image1->setPixmap(ScreenPicture::Fitted(logo, ui->Image1->size(), ratio));
 }
 
 void TfrmAbout::FormShow()

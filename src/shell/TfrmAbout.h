@@ -34,7 +34,13 @@ public:
     // Runs FormShow before every showing.
     void setVisible(bool visible) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Shows the logo with the device pixels of the box's screen.
+    void showLogo();
+
     std::unique_ptr<Ui::TfrmAbout> ui;
 };
 

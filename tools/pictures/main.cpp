@@ -34,10 +34,10 @@ bool writeIcon(const QString &folder, const QString &list, int index, IconArt::D
 }
 
 template <typename Draw>
-bool writeScene(
-    const QString &folder, const QString &name, int width, int height, Draw draw, bool opaque)
+bool writeScene(const QString &folder, const QString &name, int width, int height, Draw draw,
+    bool opaque, qreal scale = 1)
 {
-    QImage image = ArtKit::render(QSize(width, height), 1, draw);
+    QImage image = ArtKit::render(QSize(width, height), scale, draw);
     if (opaque)
         image = image.convertToFormat(QImage::Format_RGB32);
     return ArtKit::save(image, folder, name);
@@ -78,6 +78,10 @@ int main(int argc, char *argv[])
              folder, QStringLiteral("splash.png"), SplashWidth, SplashHeight, drawSplash, true)
         && ok;
     ok = writeScene(folder, QStringLiteral("logo.png"), LogoWidth, LogoHeight, drawLogo, false)
+        && ok;
+    // The about box draws the logo from this one on screens denser than 1.
+    ok = writeScene(
+             folder, QStringLiteral("logo@2x.png"), LogoWidth, LogoHeight, drawLogo, false, 2)
         && ok;
     // The application icon in the freedesktop icon theme's layout, each size
     // drawn at its own size; the program takes its window icon from these too.

@@ -179,9 +179,11 @@ QImage ReportPageView::RenderPage(const Report &report, int index, int dpi)
 
 QImage ReportPageView::pageImage(int index)
 {
-    if (const QImage *cached = m_cache.object(index))
-        return *cached;
     const qreal ratio = devicePixelRatioF();
+    // A page painted for another screen's ratio is painted again.
+    if (const QImage *cached = m_cache.object(index);
+        cached && qFuzzyCompare(cached->devicePixelRatio(), ratio))
+        return *cached;
     QImage image = RenderPage(m_report, index, int(std::lround(m_layout.PaintDpi() * ratio)));
     image.setDevicePixelRatio(ratio);
     ++m_pagesPainted;

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Thumbnails are this many pixels wide.
+// Thumbnails are this many logical pixels wide.
 constexpr int ThumbnailWidth = 100;
 
 } // namespace
@@ -21,9 +21,11 @@ constexpr int ThumbnailWidth = 100;
 class ReportThumbnailModel : public QAbstractListModel
 {
 public:
-    explicit ReportThumbnailModel(const Report &report, QObject *parent)
-        : QAbstractListModel(parent)
+    // Pictures are painted for the device pixel ratio of `view`'s screen.
+    ReportThumbnailModel(const Report &report, QWidget *view)
+        : QAbstractListModel(view)
         , m_report(report)
+        , m_view(*view)
     {
     }
 
@@ -47,11 +49,14 @@ public:
             return QString::number(index.row() + 1);
         if (role == Qt::DecorationRole) {
             QPixmap &picture = m_pictures[size_t(index.row())];
-            if (picture.isNull()) {
+            // One painted for another screen's ratio is painted again.
+            const qreal ratio = m_view.devicePixelRatioF();
+            if (picture.isNull() || !qFuzzyCompare(picture.devicePixelRatio(), ratio)) {
                 const double widthMm = m_report.PageSizeMm().width();
-                const int dpi = std::max(1, int(ThumbnailWidth * 25.4 / widthMm));
-                picture
-                    = QPixmap::fromImage(ReportPageView::RenderPage(m_report, index.row(), dpi));
+                const int dpi = std::max(1, int(ThumbnailWidth * ratio * 25.4 / widthMm));
+                QImage image = ReportPageView::RenderPage(m_report, index.row(), dpi);
+                image.setDevicePixelRatio(ratio);
+                picture = QPixmap::fromImage(image);
             }
             return picture;
         }
@@ -62,6 +67,7 @@ public:
 
 private:
     const Report &m_report;
+    const QWidget &m_view;
     mutable std::vector<QPixmap> m_pictures;
 };
 
