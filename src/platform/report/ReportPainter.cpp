@@ -43,7 +43,8 @@ public:
         if (!m_metrics || !(m_layoutFont == layoutFont)) {
             m_layoutFont = layoutFont;
             m_font = QFont(ReportFont(layoutFont), &m_image);
-            // Kerning and hinting would make text widths depend on the device.
+            // No kerning and no hinting, as paper has always had them: a
+            // text's width is its design width.
             m_font.setKerning(false);
             m_font.setHintingPreference(QFont::PreferNoHinting);
             m_metrics.emplace(m_font, &m_image);
