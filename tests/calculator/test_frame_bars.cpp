@@ -2,6 +2,8 @@
 
 #include "calculator/Amortization.h"
 
+#include "support/PaintedText.h"
+
 #include <QImage>
 #include <QKeyEvent>
 #include <QPaintEngine>
@@ -208,65 +210,6 @@ const MouseCase kMouseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Frame, BarMouse, ::testing::ValuesIn(kMouseCases), CaseName());
 
-// Records the texts painted on it and nothing else.
-class TextRecorder : public QPaintEngine
-{
-public:
-    TextRecorder()
-        : QPaintEngine(QPaintEngine::AllFeatures)
-    {
-    }
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override { }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
-    void drawPolygon(const QPoint *, int, PolygonDrawMode) override { }
-    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
-    Type type() const override { return QPaintEngine::User; }
-
-    QStringList texts;
-};
-
-class TextDevice : public QPaintDevice
-{
-public:
-    explicit TextDevice(QSize size)
-        : m_size(size)
-    {
-    }
-    QPaintEngine *paintEngine() const override { return &engine; }
-
-    mutable TextRecorder engine;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    QSize m_size;
-};
-
 struct TickCase
 {
     const char *name;
@@ -283,9 +226,9 @@ TEST_P(TickLabels, AreExactlyTheTable)
     const TickCase &c = GetParam();
     create();
     TrackBar *bar = barOf(*frame, c.input);
-    TextDevice device(bar->size());
+    PaintedText device(bar->size());
     bar->render(&device);
-    EXPECT_EQ(device.engine.texts, c.labels);
+    EXPECT_EQ(device.Texts(), c.labels);
 }
 
 const TickCase kTickCases[] = {

@@ -21,16 +21,31 @@ public:
         QString Text;
     };
 
+    // A sheet of `sizeMm` at `dpi` dots per inch.
     PaintedText(double dpi, QSizeF sizeMm)
+        : PaintedText(QSize(int(std::ceil(sizeMm.width() * dpi / 25.4)),
+                          int(std::ceil(sizeMm.height() * dpi / 25.4))),
+            dpi)
+    {
+    }
+    // A widget's area of `size` pixels.
+    explicit PaintedText(QSize size, double dpi = 96)
         : m_dpi(dpi)
-        , m_size(int(std::ceil(sizeMm.width() * dpi / 25.4)),
-              int(std::ceil(sizeMm.height() * dpi / 25.4)))
+        , m_size(size)
         , m_engine(*this)
     {
     }
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
     const std::vector<Item> &Items() const { return m_items; }
+    // The texts in the order they were painted.
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const Item &item : m_items)
+            texts << item.Text;
+        return texts;
+    }
 
     // The texts of each line as read across the page: items on one baseline
     // (within half a millimetre) joined left to right, blanks at the ends
