@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/report/ReportThumbnails.h"
+#include "platform/widgets/GroupBarGroup.h"
 #include "shell/TfrmAbout.h"
 
 #include "shell/test_mainwindow_support.h"
@@ -201,6 +202,40 @@ TEST_F(ReportOnScreens, ThumbnailsHaveTheDevicePixelsOfEachScreenTheyGoTo)
         const int room = thumbnails.iconSize().width();
         EXPECT_GE(picture.width(), (room - 10) * ratio);
         EXPECT_LE(picture.deviceIndependentSize().width(), room);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A caption picture whose 16-pixel face is red and whose 32-pixel face (for
+// twice the density) is blue: the colour says which face a screen was given.
+TEST(GroupOnScreens, TheCaptionPictureIsTheFaceForTheGroupsScreen)
+{
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(32, 32, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QPixmap dense = QPixmap::fromImage(blue);
+    dense.setDevicePixelRatio(2);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(red));
+    icon.addPixmap(dense);
+
+    GroupBarGroup group;
+    group.SetCaption(QStringLiteral("Chapters"));
+    group.SetImages({ icon });
+    group.SetCaptionImageIndex(0);
+    group.resize(200, GroupBarGroup::CaptionHeight);
+    group.show();
+    // At 1.5 either face will do.
+    for (const qreal ratio : { 2.0, 1.0 }) {
+        ASSERT_TRUE(moveTo(group, ratio));
+        const QImage shown = group.grab().toImage();
+        const QPoint middle(int((6 + 8) * ratio), int(GroupBarGroup::CaptionHeight / 2 * ratio));
+        EXPECT_EQ(shown.pixelColor(middle), ratio > 1 ? QColor(Qt::blue) : QColor(Qt::red))
+            << "ratio " << ratio;
     }
 }
 

@@ -193,7 +193,9 @@ void GroupBarGroup::paintEvent(QPaintEvent *)
 
     int textLeft = 8;
     if (m_captionImageIndex >= 0 && m_captionImageIndex < m_images.size()) {
-        const QPixmap picture = m_images.at(m_captionImageIndex).pixmap(16, 16);
+        // For this widget's screen, not the densest one the program knows.
+        const QPixmap picture
+            = m_images.at(m_captionImageIndex).pixmap(QSize(16, 16), devicePixelRatioF());
         painter.drawPixmap(6, (CaptionHeight - 16) / 2, picture);
         textLeft = 28;
     }
