@@ -52,7 +52,8 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
     // Puts the window at the outer geometry `stored`, fitted into the
-    // available area of the screen that holds the most of it.
+    // available area of the screen that holds the most of it, never below
+    // the window's minimum size.
     void PlaceAt(const QRect &stored);
     // The outer geometry to keep at the close: what the last PlaceAt was
     // given while the window still stands where it was put, otherwise where
@@ -127,6 +128,9 @@ private:
     void currentPageChanged(int index);
     void showSearch();
     void refindAtZoom();
+    // Where PlaceAt puts `stored`, with the frame and the minimum size as
+    // they are now.
+    QRect fittedPlace(const QRect &stored) const;
     void setOuterGeometry(const QRect &outer);
     void checkFrame();
     QMargins frameMargins() const;
@@ -157,5 +161,4 @@ private:
     QTimer *m_frameWatch = nullptr;
     int m_frameChecks = 0;
     QRect m_placedStored;
-    QRect m_placedFitted;
 };
