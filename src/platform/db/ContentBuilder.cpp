@@ -95,11 +95,13 @@ void makeFolders(const QString &folder, mode_t mode, MadeFolders &made)
     for (const QString &path : missing) {
         const QByteArray native = QFile::encodeName(path);
         const bool madeHere = ::mkdir(native.constData(), mode) == 0;
+        const bool ok = madeHere && ::chmod(native.constData(), mode) == 0;
+        const int error = errno;
         if (madeHere)
             made.paths.append(path);
-        if (!madeHere || ::chmod(native.constData(), mode) != 0) {
+        if (!ok) {
             throw EContentError(QStringLiteral("The folder \"%1\" cannot be made: %2.")
-                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                                    .arg(path, QString::fromLocal8Bit(std::strerror(error))));
         }
     }
 }
