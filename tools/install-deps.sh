@@ -9,7 +9,9 @@ set -euo pipefail
 # Building and running the program and the content builder: the tool chain,
 # Qt with its X11 platform plugin, SQLite, OpenSSL, libmpv (loaded at run
 # time), Tahoma (Wine's fonts) and Arial's metric twin (Liberation) for the
-# windows and reports, and ffmpeg for the demonstration videos.
+# windows and reports, ffmpeg for the demonstration videos, and xdg-open
+# (xdg-utils), which opens the web pages in the user's browser and says when
+# it cannot.
 run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
@@ -19,6 +21,7 @@ run_packages=(
   libmpv-dev
   fonts-wine fonts-liberation
   ffmpeg
+  xdg-utils
 )
 
 # The tests and benchmarks on top: GoogleTest, Google Benchmark, an X server

@@ -1,6 +1,7 @@
 // The chapter frame against content that tries to reach beyond the chapter
 // file, against a second running copy sharing the temporary folder, and
 // against a temporary folder with room for little more than one chapter.
+#include "support/OpenWatch.h"
 #include "test_chapters_support.h"
 
 #include <QProcess>
@@ -118,6 +119,85 @@ TEST_F(ChaptersFrame, ASessionDescriptionChapterIsRefusedAndOpensNoSocket)
     EXPECT_FALSE(errors[0].contains(QLatin1String("does not start"))) << errors[0].toStdString();
     EXPECT_EQ(caption(), "Play");
     EXPECT_EQ(frame->RzLabel1->text(), "0.00");
+}
+
+// Texts that name other files to play in their place: ffmpeg's lists and
+// streaming manifests, and mpv's own edit lists, cue sheets and playlists.
+// `%1` stands for the name of the file they name.
+struct ListFormat
+{
+    const char *name;
+    const char *text;
+};
+const ListFormat ListFormats[] = {
+    { "concat list", "ffconcat version 1.0\nfile '%1'\n" },
+    { "HLS manifest",
+        "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n"
+        "#EXTINF:0.6,\n%1\n#EXT-X-ENDLIST\n" },
+    { "DASH manifest",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+        "mediaPresentationDuration=\"PT0.6S\" minBufferTime=\"PT1S\" "
+        "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\">\n"
+        " <Period>\n  <AdaptationSet mimeType=\"video/mp4\">\n"
+        "   <Representation id=\"1\" bandwidth=\"100000\" width=\"160\" height=\"120\">\n"
+        "    <BaseURL>%1</BaseURL>\n"
+        "   </Representation>\n  </AdaptationSet>\n </Period>\n</MPD>\n" },
+    { "mpv edit list", "# mpv EDL v0\n%1\n" },
+    { "cue sheet",
+        "FILE \"%1\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+        "  TRACK 02 AUDIO\n    INDEX 01 00:00:10\n" },
+    { "playlist", "#EXTM3U\n#EXTINF:1,Chapter\n%1\n" },
+};
+
+// A chapter whose bytes are a list naming a video planted beside it in the
+// shared temporary folder (by a relative name, in a subfolder, or as a
+// symbolic link leading elsewhere) is refused, and nothing but the chapter
+// file itself is opened.
+TEST_F(ChaptersFrame, AChapterThatNamesOtherFilesIsRefusedAndOpensNothingElse)
+{
+    const QString temp = install.TempPath();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(temp).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::copy(s_short, QDir(temp).filePath(QStringLiteral("planted.mp4"))));
+    ASSERT_TRUE(QFile::copy(s_short, QDir(temp).filePath(QStringLiteral("sub/planted.mp4"))));
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("target.mp4"));
+    ASSERT_TRUE(QFile::copy(s_short, target));
+    ASSERT_TRUE(QFile::link(target, QDir(temp).filePath(QStringLiteral("linked.mp4"))));
+    const char *const planted[] = { "planted.mp4", "sub/planted.mp4", "linked.mp4" };
+
+    for (const ListFormat &format : ListFormats) {
+        for (const char *name : planted) {
+            SCOPED_TRACE(std::string(format.name) + " naming " + name);
+            ChangeContent(install.DataPath(), "UPDATE Chapters SET RawData = ? WHERE Chapter = 6",
+                QString::fromLatin1(format.text).arg(QString::fromLatin1(name)).toUtf8());
+            errors.clear();
+            OpenWatch watch({ temp, QDir(temp).filePath(QStringLiteral("sub")), elsewhere.path() });
+            Application::guard([&] { frame->PlayChapter(6); });
+            // Anything started late shows up here.
+            QTest::qWait(200);
+            // Chapter files (this one, and the one before when it is
+            // deleted) are all that is opened.
+            QStringList opened = watch.Opened();
+            EXPECT_TRUE(opened.contains(player->FileName()));
+            opened.removeIf([&](const QString &path) {
+                return QFileInfo(path).path() == temp && path.endsWith(QLatin1String(".pnk"));
+            });
+            EXPECT_EQ(opened.join(QLatin1Char(' ')).toStdString(), "");
+            const QString error = errors.join(QLatin1Char('\n'));
+            EXPECT_EQ(errors.size(), 1) << error.toStdString();
+            EXPECT_TRUE(error.startsWith(QLatin1String("Chapter 6 \"Title 6\" cannot be played: ")))
+                << error.toStdString();
+            EXPECT_FALSE(error.contains(QLatin1String("does not start"))) << error.toStdString();
+            EXPECT_EQ(caption(), "Play");
+            EXPECT_FALSE(player->Enabled());
+        }
+    }
+    // Real chapters still play after all of them.
+    errors.clear();
+    frame->PlayChapter(1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(caption(), "Pause");
 }
 
 // Two running copies of the program share the temporary folder: the second

@@ -197,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuilderArguments,
             0, "Content installed", "Penwick",
             QStringList { "Intro", "--demo", "-- Summary --", "--", "--group", "Title 6", "Title 7",
                 "Title 8" } },
+        ArgumentCase { "TargetInFoldersStillToBeMade",
+            [](const BuilderRun &r) {
+                return QStringList { r.Path("penwick-data/home/Penwick") } + r.Pairs();
+            },
+            0, "Content installed", "penwick-data/home/Penwick", Numbered },
         ArgumentCase { "DashDashBeforeADashTarget",
             [](const BuilderRun &r) {
                 return QStringList { "--", r.Path("-Penwick") } + r.Pairs();
@@ -247,14 +252,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuilderArguments,
             1, "already exists and is not empty", nullptr, {} }),
     CaseName());
 
-// Run as an ordinary user when the tests run as root, so the folder is
-// closed to it either way.
-TEST(BuilderTarget, UnwritableParentIsRefusedBeforeAnyVideo)
+// Runs the demo build into `below` under a folder the builder cannot write
+// to, as an ordinary user when the tests run as root, so the folder is closed
+// to it either way.
+void refuseClosedParent(const QString &below)
 {
     BuilderRun run;
     const QString parent = run.Path("closed");
     QDir().mkdir(parent);
-    QStringList arguments { "--demo", parent + "/Penwick" };
+    QStringList arguments { "--demo", parent + below };
     QString program = Tool;
     if (::geteuid() == 0) {
         // A copy of the tool where "nobody" can run it, wherever the build lies.
@@ -279,6 +285,16 @@ TEST(BuilderTarget, UnwritableParentIsRefusedBeforeAnyVideo)
         << result.err.toStdString();
     EXPECT_FALSE(run.FfmpegRan());
     EXPECT_TRUE(QDir(parent).isEmpty());
+}
+
+// A folder that cannot be written is refused, as the target's parent or above
+// folders still to be made, before any video is made.
+TEST(BuilderTarget, UnwritableParentIsRefusedBeforeAnyVideo)
+{
+    for (const char *below : { "/Penwick", "/penwick-data/Penwick" }) {
+        SCOPED_TRACE(below);
+        refuseClosedParent(QString::fromLatin1(below));
+    }
 }
 
 // Waits up to 20 seconds for a condition.

@@ -8,7 +8,10 @@
 #   under the top edge, as wide as the area) is moved so its frame lies
 #   inside, title bar first;
 # - a stored corner off every screen puts the frame's corner at 0,0;
-# - a window larger than the area keeps its corner and is limited to it.
+# - a window larger than the area, frame included (one stored on a larger
+#   screen, 1100 x 750 at 300,150 on a 1024 x 768 one), is shrunk and moved
+#   so that its frame fills the area, never below the minimum size.
+# Every frame lies wholly on the screen.
 # A close without a move by the user keeps the stored values; a move by the
 # user is stored. Also checks the window carries the program's icon and that
 # Qt reports no threading fault of the start-up workers.
@@ -74,17 +77,19 @@ H=660
 # name; stored left top right bottom; where the window must end up:
 #   "at X Y" the client corner, "frame-origin" the frame's corner at 0,0,
 #   "inside" the frame inside the area touching the edges named after it
-#   (r, b, l, t); size "W H" or "limit" (limited to the area).
+#   (r, b, l, t); size "W H", either of which may be "fill" (the frame
+#   as wide or as high as the area).
 cases=(
   "on-screen|$((ax + 20)) $((ay + 40)) $((ax + 20 + W)) $((ay + 40 + H))|at $((ax + 20)) $((ay + 40))|$W $H"
   "partly-off|$((ax + aw - 300)) $((ay + ah - 200)) $((ax + aw - 300 + W)) $((ay + ah - 200 + H))|inside r b|$W $H"
   "under-top-edge|$((ax + 30)) $ay $((ax + 30 + W)) $((ay + H))|inside t|$W $H"
-  "as-wide-as-the-area|$((ax + 101)) $((ay + 100)) $((ax + 101 + aw)) $((ay + 100 + ah - 68))|inside l b|$aw $((ah - 68))"
+  "as-wide-as-the-area|$((ax + 101)) $((ay + 100)) $((ax + 101 + aw)) $((ay + 100 + ah - 68))|inside l r b|fill $((ah - 68))"
   "off-monitor|5000 4000 $((5000 + W)) $((4000 + H))|frame-origin|$W $H"
   "left-of-screen|-3000 200 $((-3000 + W)) $((200 + H))|frame-origin|$W $H"
-  "oversized|$((ax + 100)) $((ay + 80)) 100000 100000|at $((ax + 100)) $((ay + 80))|limit"
-  "extreme|$((ax + 100)) $((ay + 80)) 2147483647 2147483647|at $((ax + 100)) $((ay + 80))|limit"
-  "extreme-off-monitor|-2147483648 -2147483648 2147483647 2147483647|frame-origin|limit"
+  "larger-than-the-area|$((ax + 300)) $((ay + 150)) $((ax + 300 + aw + 76)) $((ay + 150 + ah - 18))|inside l r t b|fill fill"
+  "oversized|$((ax + 100)) $((ay + 80)) 100000 100000|inside l r t b|fill fill"
+  "extreme|$((ax + 100)) $((ay + 80)) 2147483647 2147483647|inside l r t b|fill fill"
+  "extreme-off-monitor|-2147483648 -2147483648 2147483647 2147483647|frame-origin|fill fill"
 )
 first=1
 for entry in "${cases[@]}"; do
@@ -107,11 +112,8 @@ for entry in "${cases[@]}"; do
       [[ $left -eq 0 && $top -eq 0 ]] || e2e_fail "$name: frame corner at $left,$top, expected 0,0"
       ;;
     inside*)
-      # The title bar and the left edge always; the right and bottom edges
-      # where the frame is not larger than the area.
-      ((left >= ax && top >= ay)) || e2e_fail "$name: frame corner $left,$top outside the area"
-      ((w + fl + fr > aw || right <= ax + aw)) || e2e_fail "$name: frame's right edge $right outside"
-      ((h + ft + fb > ah || bottom <= ay + ah)) || e2e_fail "$name: frame's bottom edge $bottom outside"
+      ((left >= ax && top >= ay && right <= ax + aw && bottom <= ay + ah)) ||
+        e2e_fail "$name: frame $left,$top to $right,$bottom not wholly inside the area"
       for edge in ${where#inside}; do
         case $edge in
           r) ((right == ax + aw)) || e2e_fail "$name: moved too far: right edge at $right" ;;
@@ -122,15 +124,14 @@ for entry in "${cases[@]}"; do
       done
       ;;
   esac
-  # The title bar is on the screen in every case.
-  ((top >= 0 && left >= 0 && top < E2E_SCREEN_H)) || e2e_fail "$name: title bar off the screen"
-  if [[ $size == limit ]]; then
-    ((w <= aw && h <= ah)) || e2e_fail "$name: client ${w}x$h larger than the ${aw}x$ah area"
-    ((w >= 944 && h >= 600)) || e2e_fail "$name: client ${w}x$h below the designed size"
-  else
-    read -r ew eh <<<"$size"
-    [[ $w -eq $ew && $h -eq $eh ]] || e2e_fail "$name: client ${w}x$h, expected ${ew}x$eh"
-  fi
+  # The whole frame, close button and status bar included, is on the screen.
+  ((left >= 0 && top >= 0 && right <= E2E_SCREEN_W && bottom <= E2E_SCREEN_H)) ||
+    e2e_fail "$name: frame $left,$top to $right,$bottom off the ${E2E_SCREEN_W}x$E2E_SCREEN_H screen"
+  ((w >= 944 && h >= 600)) || e2e_fail "$name: client ${w}x$h below the designed size"
+  read -r ew eh <<<"$size"
+  [[ $ew == fill ]] && ew=$((aw - fl - fr))
+  [[ $eh == fill ]] && eh=$((ah - ft - fb))
+  [[ $w -eq $ew && $h -eq $eh ]] || e2e_fail "$name: client ${w}x$h, expected ${ew}x$eh"
   if ((first)); then
     first=0
     [[ $(xprop -id "$win" _NET_WM_ICON | wc -c) -gt 1000 ]] || e2e_fail "the window has no icon"

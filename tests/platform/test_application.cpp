@@ -3,12 +3,15 @@
 #include "platform/app/Exception.h"
 #include "support/LiteralText.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
-#include <QMessageBox>
 #include <QObject>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -47,46 +50,100 @@ TEST_F(RecordingSink, ForeignExceptionsShowTheirText)
     EXPECT_EQ(messages, (QStringList { "bad thing", "Unknown error." }));
 }
 
-// Messages quote file names and files' text: markup in them is shown as
-// written, in the design font, and the user can select it (a path or an
-// address to copy).
-TEST(ErrorBox, ShowsSelectablePlainTextInTheDesignFont)
+// The box shown for a message, found once it runs, and what a test reads
+// of it before answering it with the Return key.
+struct ShownBox
 {
-    Application::setErrorSink({});
-    QTemporaryDir folder;
-    const QString message = QStringLiteral("Disk is full: ") + LiteralText::Hostile(folder.path());
-    QFont shown;
-    QString text;
-    Qt::TextFormat format = Qt::AutoText;
-    Qt::TextInteractionFlags flags;
     bool seen = false;
+    QWidget *parent = nullptr;
+    QRect available;
+    QRect frame;
+    QRect button;
+    QFont font;
+    QString text;
+    Qt::TextInteractionFlags flags;
     ::testing::AssertionResult written = ::testing::AssertionFailure();
-    // Looks at the box once it runs, then answers it; bounded by a timeout.
+    // The text's laid-out size, and the part of it the box shows at once or
+    // by scrolling.
+    QSize laidOut;
+    QSize reachable;
+};
+
+ShownBox ShowErrorBox(const QString &message)
+{
+    ShownBox shown;
     QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
+        QWidget *box = QApplication::activeModalWidget();
+        const auto *text = box ? box->findChild<QTextEdit *>(QStringLiteral("message")) : nullptr;
+        if (!text)
             return;
-        seen = true;
-        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        shown = label->font();
-        format = label->textFormat();
-        flags = label->textInteractionFlags();
-        written = LiteralText::ShowsAsWritten(*label);
-        text = box->text();
-        box->accept();
+        shown.seen = true;
+        shown.parent = box->parentWidget();
+        shown.available = box->screen()->availableGeometry();
+        shown.frame = box->frameGeometry();
+        if (const auto *ok = box->findChild<QAbstractButton *>())
+            shown.button = QRect(ok->mapToGlobal(QPoint()), ok->size());
+        shown.font = text->font();
+        shown.text = text->toPlainText();
+        shown.flags = text->textInteractionFlags();
+        shown.written = LiteralText::ShowsAsWritten(*text, message);
+        shown.laidOut = text->document()->size().toSize();
+        shown.reachable = text->viewport()->size()
+            + QSize(text->horizontalScrollBar()->maximum(), text->verticalScrollBar()->maximum());
+        QTest::keyClick(box, Qt::Key_Return);
     });
     QTimer::singleShot(5000, [] {
         if (QWidget *box = QApplication::activeModalWidget())
             box->close();
     });
     Application::guard([&] { throw ETestError(message); });
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(text, message);
-    EXPECT_TRUE(written);
-    EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
-    EXPECT_EQ(shown.family(), DesignFont().family());
-    EXPECT_EQ(shown.pixelSize(), DesignFont().pixelSize());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Return did not answer the box";
+    return shown;
+}
+
+// Messages quote file names and files' text: markup in them is shown as
+// written, in the design font, and the user can select it (a path or an
+// address to copy). The box stands over the active window.
+TEST(ErrorBox, ShowsSelectablePlainTextInTheDesignFont)
+{
+    Application::setErrorSink({});
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTemporaryDir folder;
+    const QString message = QStringLiteral("Disk is full: ") + LiteralText::Hostile(folder.path());
+    const ShownBox shown = ShowErrorBox(message);
+    ASSERT_TRUE(shown.seen);
+    EXPECT_EQ(shown.parent, &window);
+    EXPECT_EQ(shown.text, message);
+    EXPECT_TRUE(shown.written);
+    EXPECT_TRUE(shown.flags.testFlag(Qt::TextSelectableByMouse));
+    EXPECT_FALSE(shown.flags.testFlag(Qt::TextEditable));
+    EXPECT_EQ(shown.font.family(), DesignFont().family());
+    EXPECT_EQ(shown.font.pixelSize(), DesignFont().pixelSize());
+}
+
+// A word longer than a line (a title, a path or an address without a space)
+// breaks anywhere: the box stays within the screen's available area, with
+// its button on the screen and all of its text there to read.
+TEST(ErrorBox, ALongWordBreaksAndTheBoxStaysOnTheScreen)
+{
+    Application::setErrorSink({});
+    const QString message
+        = QStringLiteral("Chapter 6 \"%1\" cannot be played: it holds no picture.")
+              .arg(QString(5000, QLatin1Char('W')));
+    const ShownBox shown = ShowErrorBox(message);
+    ASSERT_TRUE(shown.seen);
+    EXPECT_EQ(shown.text, message);
+    EXPECT_LE(shown.frame.width(), shown.available.width());
+    EXPECT_TRUE(shown.available.contains(shown.frame))
+        << "box " << shown.frame.x() << ',' << shown.frame.y() << ' ' << shown.frame.width() << 'x'
+        << shown.frame.height() << " on " << shown.available.width() << 'x'
+        << shown.available.height();
+    EXPECT_TRUE(shown.available.contains(shown.button));
+    EXPECT_LE(shown.laidOut.width(), shown.reachable.width());
+    EXPECT_LE(shown.laidOut.height(), shown.reachable.height());
 }
 
 TEST(ExceptionKind, NamesItsClass)

@@ -3,6 +3,8 @@
 
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <atomic>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,11 +98,27 @@ INSTANTIATE_TEST_SUITE_P(Input, BuilderRejects,
                 QFile::link(i.Root() + "/nowhere", i.DataPath());
             },
             "is a symbolic link" },
-        BadInput { "NoParent",
+        // Missing folders above the target are made only for a build that
+        // goes ahead, and taken away again when it fails.
+        BadInput { "SevenChaptersIntoMissingFolders",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &c, QString &where) {
+                where = i.Root() + "/a/b/Penwick";
+                c.removeLast();
+            },
+            "7 were given" },
+        BadInput { "InterruptedIntoMissingFolders",
             [](TestInstallation &i, QList<ContentBuilder::Chapter> &, QString &where) {
+                static const std::atomic<bool> stop { true };
+                where = i.Root() + "/a/b/Penwick";
+                i.builder.Interrupted = &stop;
+            },
+            "Interrupted" },
+        BadInput { "FileWhereAFolderIsToBeMade",
+            [](TestInstallation &i, QList<ContentBuilder::Chapter> &, QString &where) {
+                QFile(i.Root() + "/a").open(QIODevice::WriteOnly);
                 where = i.Root() + "/a/b/Penwick";
             },
-            "does not exist" }),
+            "is not a folder" }),
     CaseName());
 
 TEST(ContentBuilder, UnreadableFileIsRejected)
@@ -150,6 +168,45 @@ TEST(ContentBuilder, OneUserInstallationIsOwnerOnlyWhateverTheUmask)
         };
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, S_ISDIR(info.st_mode) ? 0700u : 0600u);
+    }
+}
+
+// The folders missing above the target are made, whatever the umask:
+// owner-only for one user's installation, open to enter (0755) for a group's,
+// whose members must reach it.
+TEST(ContentBuilder, MakesTheMissingFoldersAboveTheTarget)
+{
+    const group *own = ::getgrgid(::getegid());
+    ASSERT_NE(own, nullptr);
+    struct Case
+    {
+        const char *name;
+        QString group;
+        mode_t umask;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        { "one user", QString(), 022, 0700 },
+        { "group", QString::fromLocal8Bit(own->gr_name), 077, 0755 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestInstallation install;
+        install.builder.Group = c.group;
+        const QString target = install.Root() + "/penwick-data/home/Penwick";
+        const mode_t saved = ::umask(c.umask);
+        EXPECT_NO_THROW(install.builder.Build(target, install.chapters));
+        ::umask(saved);
+        EXPECT_EQ(Entries(target),
+            (QStringList { "EDBConfig.EDBCfg", "Penwick.key", "Penwick2014", "Temp" }));
+        for (const char *folder : { "/penwick-data", "/penwick-data/home" }) {
+            SCOPED_TRACE(folder);
+            struct stat info
+            {
+            };
+            ASSERT_EQ(::lstat(QFile::encodeName(install.Root() + folder).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, c.mode);
+        }
     }
 }
 

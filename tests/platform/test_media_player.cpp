@@ -284,6 +284,9 @@ TEST_F(MediaPlayerTest, FileThatIsNotAVideoFailsToStartWithItsOwnError)
         { "list of other files",
             TestVideos::Write(
                 dir, QStringLiteral("list.pnk"), "#EXTM3U\n" + clip.toUtf8() + '\n') },
+        { "concat list of other files",
+            TestVideos::Write(dir, QStringLiteral("concat.pnk"),
+                "ffconcat version 1.0\nfile '" + QFileInfo(clip).fileName().toUtf8() + "'\n") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,6 +309,40 @@ TEST_F(MediaPlayerTest, FileThatIsNotAVideoFailsToStartWithItsOwnError)
     EXPECT_EQ(stops + resets + progresses, 0);
     start(clip);
     EXPECT_TRUE(player->Enabled());
+}
+
+// Each container a video is read as plays, whatever the file's name says.
+TEST_F(MediaPlayerTest, EveryVideoContainerPlays)
+{
+    struct Case
+    {
+        const char *format;
+        const char *codec;
+    };
+    const Case cases[] = {
+        { "mp4", "libx264" },
+        { "mov", "libx264" },
+        { "matroska", "libx264" },
+        { "webm", "libvpx" },
+        { "avi", "mpeg4" },
+        { "mpegts", "mpeg2video" },
+        { "mpeg", "mpeg2video" },
+        { "flv", "flv" },
+        { "ogg", "libtheora" },
+        { "asf", "wmv2" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        const QString path = QDir(folder->path()).filePath(QString::fromLatin1(c.format) + ".pnk");
+        ASSERT_TRUE(TestVideos::RunFfmpeg(
+            { QStringLiteral("-i"), shortClip, QStringLiteral("-an"), QStringLiteral("-c:v"),
+                QString::fromLatin1(c.codec), QStringLiteral("-f"), QString::fromLatin1(c.format) },
+            path));
+        EXPECT_NO_THROW(start(path));
+        EXPECT_TRUE(player->Enabled());
+        EXPECT_GT(player->FramesCount(), 0);
+        player->Stop();
+    }
 }
 
 TEST_F(MediaPlayerTest, QueuedEventsOfADestroyedPlayerAreDropped)

@@ -136,11 +136,11 @@ TEST(FormState, PlaceKeepsTheWindowReachableWhateverIsStored)
         { "off every screen: frame to the origin", 5000, 4000, 6000, 4700, true, { 0, 0 },
             { 1000, 700 } },
         { "left of every screen", -900, 10, -500, 310, true, { 0, 0 }, { 400, 300 } },
-        { "larger than its screen's available area", 10, 40, 100000, 100000, false, { 10, 40 },
-            { 1280, 994 } },
-        { "larger than the second screen", 1300, 0, 100000, 100000, false, { 1300, 0 },
+        { "larger than its screen's available area: fills it", 10, 40, 100000, 100000, true,
+            { 0, 30 }, { 1280, 994 } },
+        { "larger than the second screen: fills it", 1300, 0, 100000, 100000, true, { 1280, 0 },
             { 1920, 1080 } },
-        { "extreme values, no overflow", 0, 0, Max, Max, false, { 0, 0 }, { 1280, 994 } },
+        { "extreme values, no overflow", 0, 0, Max, Max, true, { 0, 30 }, { 1280, 994 } },
         { "widest span of int", Min, Min, Max, Max, true, { 0, 0 }, { 1280, 994 } },
         { "crossed extremes keep the current size", Max, Max, Min, Min, true, { 0, 0 },
             window.current },
@@ -164,9 +164,9 @@ TEST(FormState, PlaceKeepsTheWindowReachableWhateverIsStored)
     EXPECT_EQ(FormState::Place(5, 5, 105, 55, window, {}, {}).size, QSize(100, 50));
 }
 
-// On a 1024 x 768 screen a window that fits the available area is moved so
-// that its frame, title bar included, lies inside; one that does not fit
-// keeps its corner and is limited to the area.
+// On a 1024 x 768 screen a window is moved so that its frame, title bar
+// included, lies inside the available area; a frame larger than the area is
+// first shrunk to it, never below the window's minimum size.
 TEST(FormState, PlaceMovesAFittingWindowInsideASmallScreen)
 {
     const QList<QRect> screens { QRect(0, 0, 1024, 768) };
@@ -183,18 +183,22 @@ TEST(FormState, PlaceMovesAFittingWindowInsideASmallScreen)
     };
     const Case cases[] = {
         { "inside stays", 20, 40, 980, 700, frame, false, { 20, 40 }, { 960, 660 } },
-        { "1024 x 700 at 101,100: as far in as the frame allows", 101, 100, 1125, 800, frame, true,
-            { 0, 46 }, { 1024, 700 } },
+        { "1024 x 700 at 101,100: narrowed by the frame's sides and moved in", 101, 100, 1125, 800,
+            frame, true, { 0, 46 }, { 1022, 700 } },
         { "the same before the frame is known", 101, 100, 1125, 800, {}, true, { 0, 68 },
             { 1024, 700 } },
         { "client at 0,0: title bar brought onto the screen", 0, 0, 960, 660, frame, true, { 0, 0 },
             { 960, 660 } },
-        { "taller frame than the area: title bar kept on the screen", 10, 10, 954, 770, frame, true,
-            { 9, 0 }, { 944, 760 } },
+        { "taller frame than the area: shortened to it", 10, 10, 954, 770, frame, true, { 9, 0 },
+            { 944, 746 } },
         { "stored below the minimum: the minimum size fits", 900, 600, 1300, 900, frame, true,
             { 78, 124 }, minimum },
-        { "wider than the area: corner kept, size limited", 101, 100, 1201, 800, frame, false,
-            { 101, 100 }, { 1024, 700 } },
+        { "wider than the area: narrowed to it and moved in", 101, 100, 1201, 800, frame, true,
+            { 0, 46 }, { 1022, 700 } },
+        { "1100 x 750 stored on a larger screen: fills the area", 300, 150, 1400, 900, frame, true,
+            { 0, 0 }, { 1022, 746 } },
+        { "the same before the frame is known", 300, 150, 1400, 900, {}, true, { 0, 18 },
+            { 1024, 750 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +208,13 @@ TEST(FormState, PlaceMovesAFittingWindowInsideASmallScreen)
         EXPECT_EQ(p.corner, c.corner);
         EXPECT_EQ(p.size, c.size);
     }
+    // A minimum larger than the area wins; the title bar and the left edge
+    // stay on the screen.
+    const FormState::Placement p = FormState::Place(
+        300, 150, 1400, 900, { QSize(944, 640), QSize(1100, 800), frame }, screens, screens);
+    EXPECT_TRUE(p.frameCorner);
+    EXPECT_EQ(p.corner, QPoint(0, 0));
+    EXPECT_EQ(p.size, QSize(1100, 800));
 }
 
 TEST(FormState, OversizedStoredRectangleIsLimitedToTheScreen)

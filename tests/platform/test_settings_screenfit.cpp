@@ -43,6 +43,34 @@ TEST(ScreenFit, FramesAreMovedTheLeastAndShrunkOnlyByFitInside)
     }
 }
 
+// A window never gets smaller than its minimum: FitInside shrinks a frame no
+// further, grows one stored below it, and where the minimum is larger than
+// the area the left and top edges win, so the title bar stays reachable.
+TEST(ScreenFit, FitInsideKeepsTheMinimumSize)
+{
+    struct Case
+    {
+        const char *name;
+        QRect frame;
+        QSize minimum;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        { "shrunk to the area, minimum smaller", { 300, 100, 1100, 800 }, { 960, 658 }, Area },
+        { "shrunk to the minimum where that is wider than the area", { 300, 100, 1100, 500 },
+            { 1050, 400 }, { 0, 100, 1050, 500 } },
+        { "minimum larger both ways", { 300, 100, 1100, 800 }, { 1050, 760 },
+            { 0, 28, 1050, 760 } },
+        { "grown to the minimum, then moved inside", { 900, 600, 100, 100 }, { 200, 150 },
+            { 824, 600, 200, 150 } },
+        { "no minimum", { 300, 100, 1100, 800 }, {}, Area },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScreenFit::FitInside(c.frame, Area, c.minimum), c.fitted);
+    }
+}
+
 TEST(ScreenFit, NoKnownAreaLeavesTheFrameAsItIs)
 {
     const QRect frame(5000, 5000, 300, 200);

@@ -2,6 +2,7 @@
 #include "platform/shell/UrlOpener.h"
 #include "platform/widgets/UrlLabel.h"
 
+#include "support/FakeLauncher.h"
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,43 @@ TEST_F(UrlLabelTest, TurnsToTheVisitedColourOnlyAfterASuccessfulOpen)
     succeed = false;
     click();
     EXPECT_TRUE(label.Visited());
+}
+
+// With the desktop's own launcher: the label turns visited only once the
+// launcher has opened the address, and a launcher that fails gives one
+// message per click and leaves the label as it was.
+TEST_F(UrlLabelTest, TurnsVisitedOnlyWhenTheLauncherSucceeds)
+{
+    UrlOpener::SetHandler(nullptr);
+    label.SetURL("http://www.penwick.example?pnk");
+    {
+        SCOPED_TRACE("no browser it can use (status 3)");
+        const FakeLauncher launcher(3);
+        click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launcher.Calls().size() == 1; }));
+        EXPECT_TRUE(shown.isEmpty()) << "the click returned before the launcher ended";
+        launcher.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }));
+        click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }));
+        QTest::qWait(100); // room for a further message, which must not come
+        EXPECT_EQ(shown.size(), 2) << "one message per click";
+        EXPECT_TRUE(shown[1].endsWith("\n\nhttp://www.penwick.example?pnk"))
+            << shown[1].toStdString();
+        EXPECT_FALSE(label.Visited());
+        EXPECT_EQ(textColor(), QColor(68, 132, 178));
+    }
+    {
+        SCOPED_TRACE("opened");
+        const FakeLauncher launcher(0);
+        click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launcher.Calls().size() == 1; }));
+        EXPECT_FALSE(label.Visited()) << "not before the launcher has succeeded";
+        launcher.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return label.Visited(); }));
+        EXPECT_EQ(textColor(), label.VisitedColor());
+        EXPECT_EQ(shown.size(), 2);
+    }
 }
 
 TEST_F(UrlLabelTest, ABlankAddressOpensTheCaption)

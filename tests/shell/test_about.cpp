@@ -1,3 +1,4 @@
+#include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
 #include "platform/report/ReportFonts.h"
 #include "platform/shell/UrlOpener.h"
@@ -7,6 +8,7 @@
 #include "shell/WebPages.h"
 
 #include "support/CaseName.h"
+#include "support/FakeLauncher.h"
 #include "support/Ink.h"
 #include "support/LiteralText.h"
 #include <QFontInfo>
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -153,6 +156,28 @@ TEST(AboutBox, LinksCarryTheProductTagAndTheLinkLook)
     EXPECT_EQ(about.RzURLLabel2->toolTip(), "Goto Marrowby Standard webpage");
     EXPECT_EQ(about.RzURLLabel4->toolTip(), "Goto Orvelline webpage");
     EXPECT_EQ(about.RzURLLabel1->toolTip(), "Goto website");
+}
+
+// A link whose launcher finds no browser (status 3) shows its address once
+// and keeps the colour of a link not yet visited.
+TEST(AboutBox, ALinkWhoseLauncherFailsShowsItsAddressAndStaysUnvisited)
+{
+    QStringList messages;
+    Application::setErrorSink(
+        [&](const QString &, const QString &message) { messages << message; });
+    UrlOpener::SetHandler(nullptr);
+    const FakeLauncher launcher(3);
+    launcher.Release();
+    TfrmAbout about;
+    about.RzURLLabel2->Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }));
+    QTest::qWait(100); // room for a further message, which must not come
+    Application::setErrorSink({});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith("\n\nhttp://www.penwick.example/marrowby-standard.asp?pnk"))
+        << messages[0].toStdString();
+    EXPECT_FALSE(about.RzURLLabel2->Visited());
+    EXPECT_EQ(about.RzURLLabel2->palette().color(QPalette::WindowText), QColor(68, 132, 178));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "chapters/TfmeChapters.h"
 #include "platform/media/VideoPlayer.h"
 #include "support/CaseName.h"
+#include "support/FakeLauncher.h"
 #include "support/PreviewCloser.h"
 #include "test_mainwindow_support.h"
 
@@ -187,6 +188,25 @@ TEST_F(MainWindowPages, AFailingBrowserShowsTheAddressOnceAndTheNextCommandWorks
     EXPECT_TRUE(errors[1].endsWith("\n\nhttp://www.penwick.example/credit-score-calculator.asp"))
         << errors[1].toStdString();
     EXPECT_EQ(page(), "tabSplashScreen");
+}
+
+// The desktop's launcher starts but finds no browser it can use (status 3):
+// each command shows the address once, as when no launcher starts at all.
+TEST_F(MainWindowPages, ALauncherThatFailsShowsTheAddressOncePerCommand)
+{
+    UrlOpener::SetHandler(nullptr);
+    const FakeLauncher launcher(3);
+    launcher.Release();
+    choose(window->AboutUs1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }));
+    choose(window->AboutUs1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }));
+    QTest::qWait(100); // room for a further message, which must not come
+    const QString address = QStringLiteral("http://www.penwick.example/about-us.asp?pnk");
+    EXPECT_EQ(launcher.Calls(), (QStringList { address, address }));
+    ASSERT_EQ(errors.size(), 2);
+    for (const QString &error : errors)
+        EXPECT_TRUE(error.endsWith("\n\n" + address)) << error.toStdString();
 }
 
 TEST_F(MainWindowPages, TheBudgetCommandStopsThePlayerAndShowsTheSplashPage)

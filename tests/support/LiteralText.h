@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QString>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace LiteralText {
@@ -33,6 +34,18 @@ inline ::testing::AssertionResult ShowsAsWritten(const QLabel &label)
     return ::testing::AssertionFailure()
         << label.objectName().toStdString() << " needs " << needed.width() << " x "
         << needed.height() << " pixels for a text " << written << " pixels wide as written";
+}
+
+// The same for a text box: it holds the text as written, a few lines high,
+// rather than a bold "x" beside a picture 400 pixels high.
+inline ::testing::AssertionResult ShowsAsWritten(const QTextEdit &text, const QString &written)
+{
+    const qreal height = text.document()->size().height();
+    if (text.toPlainText() == written && height < 100)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << text.objectName().toStdString() << " holds \"" << text.toPlainText().toStdString()
+        << "\", " << height << " pixels high";
 }
 
 } // namespace LiteralText

@@ -3,8 +3,106 @@
 #include "platform/app/DesignFont.h"
 #include "platform/app/Exception.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Room left for the window manager's frame and title bar, which a window
+// does not know of until it is shown.
+constexpr int kFrameAllowance = 48;
+
+// Shows `message` in a modal box with the critical icon and an OK button,
+// over the active window. The message is plain text, whatever it holds
+// (paths, addresses, files' text), can be selected and copied, and wraps:
+// at spaces where it can, anywhere within a word longer than a line. The box
+// never outgrows the screen's available area; a message too long for it
+// scrolls.
+void showErrorBox(const QString &title, const QString &message)
+{
+    QWidget *parent = QApplication::activeWindow();
+    QDialog box(parent);
+    box.setWindowTitle(title);
+    box.setModal(true);
+    // In the design font, as every other window of the program.
+    box.setFont(DesignFont());
+
+    QStyle *style = box.style();
+    const int iconSize = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    auto *icon = new QLabel(&box);
+    icon->setPixmap(style->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box)
+                        .pixmap(QSize(iconSize, iconSize), box.devicePixelRatio()));
+
+    // A label cannot break a word, so the text is a read-only editor made to
+    // look like one.
+    auto *text = new QTextEdit(&box);
+    text->setObjectName(QStringLiteral("message"));
+    text->setAcceptRichText(false);
+    text->setPlainText(message);
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setFocusPolicy(Qt::ClickFocus);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->viewport()->setAutoFillBackground(false);
+    text->document()->setDocumentMargin(0);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    buttons->setCenterButtons(style->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, &box));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+
+    auto *grid = new QGridLayout(&box);
+    grid->addWidget(icon, 0, 0, Qt::AlignTop);
+    grid->addItem(new QSpacerItem(7, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1);
+    grid->addWidget(text, 0, 2);
+    grid->addWidget(buttons, 1, 0, 1, 3);
+
+    // The box as wide as the text's longest line, up to half the screen (at
+    // most 500 pixels); then as many lines as the text needs, up to what the
+    // screen leaves for them.
+    const QRect available
+        = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    grid->activate();
+    const QSize rest = grid->totalMinimumSize() - text->minimumSizeHint();
+    const QFontMetrics metrics(text->font());
+    int widest = 1;
+    for (const QString &line : message.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line) + 1);
+    const int lineWidth = std::min(
+        widest, std::max(std::min(available.width() / 2, 500) - rest.width(), 10 * iconSize));
+    // Measured on a copy: the editor lays its own document out later, at
+    // its own width.
+    const std::unique_ptr<QTextDocument> document(text->document()->clone());
+    document->setTextWidth(lineWidth);
+    const int textHeight = int(std::ceil(document->size().height()));
+    const int room
+        = std::max(metrics.lineSpacing(), available.height() - kFrameAllowance - rest.height());
+    const bool scrolls = textHeight > room;
+    text->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int scrollBar
+        = scrolls ? style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, text) : 0;
+    text->setFixedSize(lineWidth + scrollBar, std::min(textHeight, room));
+    // Wide enough for the title, as far as the screen allows.
+    const int titleWidth = std::min(
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 50,
+        available.width() - kFrameAllowance);
+    box.setFixedSize(box.sizeHint().expandedTo(QSize(titleWidth, 0)));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    box.exec();
+}
+
+} // namespace
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -82,20 +180,7 @@ void Application::setErrorSink(ErrorSink newSink)
 Application::ErrorSink &Application::sink()
 {
     static ErrorSink current;
-    if (!current) {
-        current = [](const QString &title, const QString &message) {
-            // In the design font, as every other window of the program. The
-            // message is plain text, whatever it holds (paths, addresses),
-            // and can be selected and copied.
-            QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok,
-                QApplication::activeWindow());
-            box.setFont(DesignFont());
-            // Messages quote file names, addresses and files' text: shown
-            // as written, never as markup, and selectable for copying.
-            box.setTextFormat(Qt::PlainText);
-            box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-            box.exec();
-        };
-    }
+    if (!current)
+        current = showErrorBox;
     return current;
 }

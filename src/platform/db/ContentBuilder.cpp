@@ -68,6 +68,44 @@ void makeOwnerOnly(const QString &root)
     }
 }
 
+// Folders a build made above its target, taken away again (innermost first,
+// and only while empty) unless the build succeeds.
+struct MadeFolders
+{
+    QStringList paths;
+    bool keep = false;
+
+    ~MadeFolders()
+    {
+        if (keep)
+            return;
+        for (auto path = paths.crbegin(); path != paths.crend(); ++path)
+            ::rmdir(QFile::encodeName(*path).constData());
+    }
+};
+
+// Makes the folders missing on the way to `folder`, outermost first, each with
+// `mode` whatever the umask, and notes them in `made`.
+void makeFolders(const QString &folder, mode_t mode, MadeFolders &made)
+{
+    QStringList missing;
+    for (QString path = folder; !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+         path = QFileInfo(path).absolutePath())
+        missing.prepend(path);
+    for (const QString &path : missing) {
+        const QByteArray native = QFile::encodeName(path);
+        const bool madeHere = ::mkdir(native.constData(), mode) == 0;
+        const bool ok = madeHere && ::chmod(native.constData(), mode) == 0;
+        const int error = errno;
+        if (madeHere)
+            made.paths.append(path);
+        if (!ok) {
+            throw EContentError(QStringLiteral("The folder \"%1\" cannot be made: %2.")
+                                    .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        }
+    }
+}
+
 // Runs one statement of the builder's own text.
 void exec(sqlite3 *db, const char *sql)
 {
@@ -116,6 +154,10 @@ void ContentBuilder::Build(
     CheckGroup();
 
     const QFileInfo info(absolute);
+    // Members of a group pass through the folders on the way to their
+    // installation; one user's are that user's alone.
+    MadeFolders made;
+    makeFolders(info.absolutePath(), Group.isEmpty() ? 0700 : 0755, made);
     const QString prefix = WorkFolderPrefix(absolute);
     RemoveStaleWorkFolders(info.absolutePath(), prefix);
     QTemporaryDir stage(info.absolutePath() + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
@@ -162,7 +204,10 @@ void ContentBuilder::Build(
                                 .arg(absolute, QString::fromLocal8Bit(std::strerror(errno))));
     }
     stage.setAutoRemove(false);
+    made.keep = true;
     syncPath(info.absolutePath());
+    for (const QString &folder : made.paths)
+        syncPath(QFileInfo(folder).absolutePath());
 }
 
 void ContentBuilder::checkInterrupted() const
@@ -339,10 +384,14 @@ void ContentBuilder::CheckTarget(const QString &target)
             QStringLiteral("The target folder \"%1\" already exists and is not empty.")
                 .arg(target));
     }
-    const QString parent = info.absolutePath();
+    // Folders missing above the target are made by the build, inside the
+    // nearest one that exists.
+    QString parent = info.absolutePath();
+    while (!QFileInfo::exists(parent) && !QFileInfo(parent).isSymLink())
+        parent = QFileInfo(parent).absolutePath();
     if (!QFileInfo(parent).isDir()) {
         throw EContentError(
-            QStringLiteral("The folder \"%1\" that is to hold the target does not exist.")
+            QStringLiteral("\"%1\" is not a folder, so the target cannot be made inside it.")
                 .arg(parent));
     }
     // The installation is built beside the target and renamed into place.

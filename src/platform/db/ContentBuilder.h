@@ -17,7 +17,10 @@ PENWICK_DECLARE_EXCEPTION(EContentError, Exception)
 // Chapters table and an empty temporary folder.
 //
 // Everything is built in a hidden sibling folder and renamed into place at the
-// end, so a failure at any step leaves the target exactly as it was.
+// end, so a failure at any step leaves the target exactly as it was. Folders
+// missing above the target are made first (0700, or 0755 for a group, whose
+// members pass through them, whatever the umask) and taken away again when
+// the build fails.
 class ContentBuilder
 {
 public:
@@ -51,8 +54,8 @@ public:
     // checked and the work folder exists (for videos that take long to make).
     void Build(const QString &target, const std::function<QList<Chapter>()> &makeChapters) const;
     // Raises EContentError unless the target can take a new installation:
-    // it is missing or an empty folder (not a symbolic link), inside a folder
-    // that exists and can be written.
+    // it is missing or an empty folder (not a symbolic link), and the nearest
+    // folder above it that exists can be written.
     static void CheckTarget(const QString &target);
     // Raises EContentError unless Group is empty or names a group that this
     // user may give files to.

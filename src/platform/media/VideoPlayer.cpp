@@ -24,6 +24,14 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kStopTimeoutMs = 10000;
 
+// The containers a video file is read as, by ffmpeg's names for them: MP4
+// and QuickTime, Matroska and WebM, AVI, MPEG transport and program streams,
+// Flash video, Ogg and Windows Media. Each holds its pictures in the file
+// itself. Everything else ffmpeg reads is left out because a file of it names
+// other files to play in its place (concat lists, HLS and DASH manifests,
+// image sequences, playlists), or is no video container at all.
+constexpr const char *kVideoContainers = "mov,matroska,avi,mpegts,mpeg,flv,ogg,asf";
+
 enum PropertyId : std::uint64_t { kTimePos = 1, kEofReached = 2, kWidth = 3, kHeight = 4 };
 
 const char *scalerName(DisplayRenderMode mode)
@@ -172,6 +180,8 @@ VideoPlayer::VideoPlayer(QObject *parent)
     m_core->mpv = mpv;
 
     const QByteArray audio = AudioOutput().toUtf8();
+    const QByteArray formatOptions
+        = QByteArray("protocol_whitelist=file,format_whitelist=[") + kVideoContainers + ']';
     const std::pair<const char *, const char *> options[] = {
         { "config", "no" },
         { "terminal", "no" },
@@ -195,10 +205,15 @@ VideoPlayer::VideoPlayer(QObject *parent)
         // A chapter file is one video: never a list or a reference that
         // opens other files or network addresses.
         { "access-references", "no" },
-        // ffmpeg's own demuxers open further addresses themselves (a
-        // session description opens network ports, a playlist its parts):
-        // they may open local files only.
-        { "demuxer-lavf-o", "protocol_whitelist=file" },
+        // Only ffmpeg reads the file: mpv's own readers include playlists,
+        // edit lists, cue sheets and Matroska's linked segments, which open
+        // other files.
+        { "demuxer", "lavf" },
+        // ffmpeg reads it only as one of the video containers, and opens no
+        // network address: a list of other files (a concat list opens local
+        // files past access-references) or a session description (network
+        // ports) is refused. The brackets keep the list's commas in one value.
+        { "demuxer-lavf-o", formatOptions.constData() },
         { "osd-level", "0" },
         // Nothing is loaded from beside the chapter file: the temporary
         // folder is shared, and a picture or sound planted there must never

@@ -52,7 +52,9 @@ public:
     void SetFileName(const QString &fileName, const QString &mediaName = QString());
 
     // Plays FileName from its beginning, opening it first; paused when Paused
-    // is set. Returns once the first picture is decoded. A file that cannot be
+    // is set. Returns once the first picture is decoded. Only that file is
+    // opened, read as one of a few video containers: a file that names other
+    // files to play (a list, a manifest) is refused. A file that cannot be
     // opened, holds no video or does not start within a bounded time throws
     // EVideoPlayerError with a message naming the media and the reason; the
     // player then does not run, has let go of the file and raises no event. On a running player it

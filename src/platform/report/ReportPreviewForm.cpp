@@ -257,7 +257,7 @@ void ReportPreviewForm::SetHeight(int height)
     setOuterGeometry(outer);
 }
 
-void ReportPreviewForm::PlaceAt(const QRect &stored)
+QRect ReportPreviewForm::fittedPlace(const QRect &stored) const
 {
     // The screen that holds the most of the stored place, else the one the
     // window is on.
@@ -273,16 +273,23 @@ void ReportPreviewForm::PlaceAt(const QRect &stored)
     }
     if (!best)
         best = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect fitted = best ? ScreenFit::FitInside(stored, best->availableGeometry()) : stored;
+    // The window takes no size below its minimum (its layout's), frame included.
+    const QSize minimum = minimumSize().expandedTo(minimumSizeHint()).grownBy(frameMargins());
+    return best ? ScreenFit::FitInside(stored, best->availableGeometry(), minimum) : stored;
+}
+
+void ReportPreviewForm::PlaceAt(const QRect &stored)
+{
     m_placedStored = stored;
-    m_placedFitted = fitted;
-    setOuterGeometry(fitted);
+    setOuterGeometry(fittedPlace(stored));
 }
 
 QRect ReportPreviewForm::GeometryToStore() const
 {
     const QRect now(Left(), Top(), Width(), Height());
-    return !m_placedStored.isNull() && now == m_placedFitted ? m_placedStored : now;
+    // Compared with the fitting as it comes out now, with the frame and the
+    // minimum size known: before the window was framed, PlaceAt knew neither.
+    return !m_placedStored.isNull() && now == fittedPlace(m_placedStored) ? m_placedStored : now;
 }
 
 // The window system reports the frame's decoration only some time after the

@@ -52,7 +52,8 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
     // Puts the window at the outer geometry `stored`, fitted into the
-    // available area of the screen that holds the most of it.
+    // available area of the screen that holds the most of it, never below
+    // the window's minimum size.
     void PlaceAt(const QRect &stored);
     // The outer geometry to keep at the close: what the last PlaceAt was
     // given while the window still stands where it was put, otherwise where
@@ -130,6 +131,9 @@ private:
     // current match into sight.
     void showSearch();
     void keepMatchInSight();
+    // Where PlaceAt puts `stored`, with the frame and the minimum size as
+    // they are now.
+    QRect fittedPlace(const QRect &stored) const;
     void setOuterGeometry(const QRect &outer);
     void checkFrame();
     QMargins frameMargins() const;
@@ -159,5 +163,4 @@ private:
     QTimer *m_frameWatch = nullptr;
     int m_frameChecks = 0;
     QRect m_placedStored;
-    QRect m_placedFitted;
 };

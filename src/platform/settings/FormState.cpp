@@ -202,27 +202,28 @@ FormState::Placement FormState::Place(qint64 left, qint64 top, qint64 right, qin
     }
 
     const QRect area = screen >= 0 && screen < available.size() ? available.at(screen) : QRect();
-    const bool fits
-        = !area.isEmpty() && naturalWidth <= area.width() && naturalHeight <= area.height();
-    if (!fits || placement.frameCorner) {
-        // As the platform limits a window to its largest size: never more
-        // than the available area of the screen the window goes on.
-        const qint64 limitedWidth = area.isEmpty() ? width : std::min<qint64>(width, area.width());
-        const qint64 limitedHeight
-            = area.isEmpty() ? height : std::min<qint64>(height, area.height());
-        placement.size = QSize(clampToInt(std::max<qint64>(limitedWidth, window.minimum.width())),
-            clampToInt(std::max<qint64>(limitedHeight, window.minimum.height())));
+    if (area.isEmpty()) {
+        placement.size = QSize(clampToInt(naturalWidth), clampToInt(naturalHeight));
         return placement;
     }
-
-    placement.size = QSize(int(naturalWidth), int(naturalHeight));
+    // The frame, title bar included, goes wholly inside the area: shrunk to
+    // it where it is larger (never below the window's minimum), then moved.
+    // Anything larger than the area is limited first, which also keeps the
+    // rectangle in the range of int.
     const QMargins &m = window.frame;
-    const QRect frame(placement.corner - QPoint(m.left(), m.top()),
-        placement.size.grownBy(QMargins(0, 0, m.left() + m.right(), m.top() + m.bottom())));
-    const QRect inside = ScreenFit::MoveInside(frame, area);
-    if (inside != frame) {
+    const QSize frameSize = QSize(int(std::min<qint64>(naturalWidth, area.width())),
+        int(std::min<qint64>(naturalHeight, area.height())))
+                                .grownBy(m);
+    const QRect frame(
+        placement.frameCorner ? placement.corner : placement.corner - QPoint(m.left(), m.top()),
+        frameSize);
+    const QRect fitted
+        = ScreenFit::FitInside(frame, area, window.minimum.expandedTo(QSize(0, 0)).grownBy(m));
+    placement.size = fitted.size().shrunkBy(m);
+    // A corner on no screen keeps the frame at 0,0.
+    if (!placement.frameCorner && fitted.topLeft() != frame.topLeft()) {
         placement.frameCorner = true;
-        placement.corner = inside.topLeft();
+        placement.corner = fitted.topLeft();
     }
     return placement;
 }

@@ -55,14 +55,15 @@ public:
         QSize size;
     };
     // The rules, in 64 bits so any stored values are safe:
-    // - a stored corner on no screen puts the frame's corner at 0,0;
-    // - a window that fits the available area of the screen holding its
-    //   corner (at its stored size, or its minimum size where that is
-    //   larger) keeps its size and is moved the least distance that puts its
-    //   frame inside that area; a frame larger than the area keeps its title
-    //   bar and left edge inside;
-    // - a window that does not fit keeps its corner, with its size limited to
-    //   the available area.
+    // - the window takes its stored size, or its minimum size where that is
+    //   larger;
+    // - a frame larger than the available area of the screen holding the
+    //   stored corner is shrunk to that area, never below the minimum size;
+    // - the frame is moved the least distance that puts it inside that area;
+    //   one that is still larger (its minimum is) keeps its title bar and left
+    //   edge inside;
+    // - a stored corner on no screen puts the frame's corner at 0,0, with the
+    //   size limited the same way.
     // `screens` and `available` are the screens' whole and available areas,
     // in the same order; the first is the primary screen.
     static Placement Place(qint64 left, qint64 top, qint64 right, qint64 bottom,

@@ -1,17 +1,13 @@
 #include "platform/settings/ScreenFit.h"
 
-#include <algorithm>
-
 namespace ScreenFit {
 
-QRect FitInside(const QRect &frame, const QRect &available)
+QRect FitInside(const QRect &frame, const QRect &available, const QSize &minimum)
 {
     if (available.isEmpty() || !frame.isValid())
         return frame;
-    return MoveInside(QRect(frame.topLeft(),
-                          QSize(std::min(frame.width(), available.width()),
-                              std::min(frame.height(), available.height()))),
-        available);
+    const QSize size = frame.size().boundedTo(available.size()).expandedTo(minimum);
+    return MoveInside(QRect(frame.topLeft(), size), available);
 }
 
 QRect MoveInside(const QRect &frame, const QRect &available)

@@ -7,10 +7,11 @@
 // borders included) and the area; nothing here touches a window.
 namespace ScreenFit {
 
-// `frame` limited to the size of `available`, then moved the least distance
-// that puts it inside `available`. A frame already inside comes back as it is;
-// an empty `available` (no screen known) leaves `frame` unchanged.
-QRect FitInside(const QRect &frame, const QRect &available);
+// `frame` limited to the size of `available`, but never below `minimum` (the
+// window's smallest outer size), then moved as MoveInside moves it. A frame
+// already inside comes back as it is; an empty `available` (no screen known)
+// leaves `frame` unchanged.
+QRect FitInside(const QRect &frame, const QRect &available, const QSize &minimum = QSize());
 
 // `frame` moved the least distance that puts it inside `available`, keeping
 // its size; where it is larger than the area, its left or top edge goes to

@@ -4,6 +4,7 @@
 #include "platform/shell/UrlOpener.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 UrlLabel::UrlLabel(QWidget *parent)
     : QLabel(parent)
@@ -31,9 +32,14 @@ void UrlLabel::SetVisitedColor(const QColor &color)
 void UrlLabel::Open()
 {
     const QString address = m_url.trimmed().isEmpty() ? text() : m_url;
-    UrlOpener::Open(QUrl(address));
-    m_visited = true;
-    applyColor();
+    // The launcher may end after the label is gone.
+    const QPointer<UrlLabel> self(this);
+    UrlOpener::Open(QUrl(address), [self] {
+        if (!self)
+            return;
+        self->m_visited = true;
+        self->applyColor();
+    });
 }
 
 void UrlLabel::changeEvent(QEvent *event)

@@ -5,9 +5,9 @@
 
 // A label that stands for a web address: underlined, in its link colour, with a
 // pointing-hand cursor. A click hands the address (or the caption when the
-// address is blank) to the desktop through UrlOpener; when the desktop accepts
-// it, the label turns to its visited colour and keeps it for its lifetime.
-// When it does not, the application-level handler shows the address.
+// address is blank) to the desktop through UrlOpener; once the desktop has
+// opened it, the label turns to its visited colour and keeps it for its
+// lifetime. When it cannot, the application-level handler shows the address.
 class UrlLabel : public QLabel
 {
     Q_OBJECT
@@ -24,8 +24,7 @@ public:
     void SetVisitedColor(const QColor &color);
     bool Visited() const { return m_visited; }
 
-    // Opens the address as a click does; raises EUrlOpenError when the
-    // desktop does not take it.
+    // Opens the address as a click does, without waiting for the desktop.
     void Open();
 
 protected:
