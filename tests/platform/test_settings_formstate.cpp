@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 #include "platform/settings/FormState.h"
 #include "platform/settings/IniFile.h"
+#include "support/RectText.h"
 #include "support/SettingsFolder.h"
 
 #include <QGuiApplication>
@@ -15,16 +16,6 @@ namespace {
 
 const QString MainForm = QStringLiteral("MainForm");
 const QRect Designed(30, 40, 320, 200);
-
-std::string str(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
 
 // Records what reaches the application-level handler during a test.
 class ErrorRecorder
@@ -109,7 +100,7 @@ TEST(FormState, RestorePlacesTheNormalRectangle)
         window.setGeometry(Designed);
         FormState state(&window, ini, MainForm);
         state.RestoreState();
-        EXPECT_EQ(str(window.geometry()), str(c.expected));
+        EXPECT_EQ(RectText(window.geometry()), RectText(c.expected));
         EXPECT_EQ(window.windowState().testFlag(Qt::WindowMaximized), c.maximized);
     }
 }
@@ -259,7 +250,7 @@ TEST(FormState, SaveWritesTheKeysInOrderAndRoundTrips)
     QWidget window;
     window.setGeometry(Designed);
     FormState(&window, reread, MainForm).RestoreState();
-    EXPECT_EQ(str(window.geometry()), str(QRect(100, 50, 400, 300)));
+    EXPECT_EQ(RectText(window.geometry()), RectText(QRect(100, 50, 400, 300)));
 }
 
 // Fitting the stored place to the screen is the program's doing and is not
@@ -289,7 +280,7 @@ TEST(FormState, WhatIsStoredChangesOnlyWhenTheUserMovesTheWindow)
     const QMargins frame = window.windowHandle()->frameMargins();
     const QRect inside(work.right() + 1 - frame.right() - 300, work.top() + 10, 300, 200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry() == inside; }))
-        << str(window.geometry()) << " expected " << str(inside);
+        << RectText(window.geometry()) << " expected " << RectText(inside);
 
     state.SaveState();
     EXPECT_EQ(folder.read().toStdString(),

@@ -7,6 +7,7 @@
 #include "platform/report/ReportPreviewForm.h"
 
 #include "support/PreviewCloser.h"
+#include "support/RectText.h"
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -16,23 +17,13 @@ namespace {
 
 const QRect Screen(0, 0, 1024, 768);
 
-std::string str(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
-
 class SmallScreen : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ASSERT_EQ(str(QGuiApplication::primaryScreen()->availableGeometry()), str(Screen))
+        ASSERT_EQ(RectText(QGuiApplication::primaryScreen()->availableGeometry()), RectText(Screen))
             << "runs on the 1024 x 768 offscreen screen its ctest entry sets up";
     }
 };
@@ -63,7 +54,7 @@ TEST_F(SmallScreen, AMainWindowLargerThanTheScreenIsFittedAndItsStoredPlaceKept)
             return !window->windowHandle()->frameMargins().isNull()
                 && Screen.contains(window->frameGeometry());
         })) << "frame at "
-            << str(window->frameGeometry());
+            << RectText(window->frameGeometry());
         EXPECT_GE(window->width(), window->minimumWidth());
         EXPECT_GE(window->height(), window->minimumHeight());
 
@@ -124,12 +115,12 @@ TEST_F(SmallScreen, PreviewsAreFittedToTheScreenAndTheirStoredPlaceKept)
                 return !form.windowHandle()->frameMargins().isNull()
                     && Screen.contains(form.frameGeometry());
             });
-            EXPECT_TRUE(fitted) << str(form.frameGeometry());
+            EXPECT_TRUE(fitted) << RectText(form.frameGeometry());
             opened = QRect(form.Left(), form.Top(), form.Width(), form.Height());
             minimum = form.minimumSize().grownBy(form.windowHandle()->frameMargins());
         });
         c.open(*window);
-        EXPECT_TRUE(Screen.contains(opened)) << str(opened);
+        EXPECT_TRUE(Screen.contains(opened)) << RectText(opened);
         EXPECT_GE(opened.width(), minimum.width());
         EXPECT_GE(opened.height(), minimum.height());
         window->close();
