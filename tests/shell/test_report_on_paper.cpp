@@ -10,8 +10,8 @@
 #include "platform/report/ReportUnits.h"
 
 #include "support/FileBytes.h"
+#include "support/PagePart.h"
 #include "support/PdfText.h"
-#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -106,17 +106,7 @@ TEST_F(ReportsOnPaper, ThePdfTextOfEachReportIsPlainLetters)
 // to `rightMm` has the colour `ink`.
 int rowsInked(const Report &report, const QRectF &mm, QColor ink, int dpi)
 {
-    const QRect dots = ReportUnits::MmToDots(mm, dpi).toAlignedRect();
-    QImage strip(dots.size(), QImage::Format_RGB32);
-    const int perMetre = int(std::lround(dpi * 1000 / 25.4));
-    strip.setDotsPerMeterX(perMetre);
-    strip.setDotsPerMeterY(perMetre);
-    strip.fill(Qt::white);
-    {
-        QPainter painter(&strip);
-        painter.translate(-dots.topLeft());
-        report.PaintPage(0, painter);
-    }
+    const QImage strip = PagePart(report, 0, ReportUnits::MmToDots(mm, dpi).toAlignedRect(), dpi);
     int rows = 0;
     for (int y = 0; y < strip.height(); ++y) {
         bool all = true;
