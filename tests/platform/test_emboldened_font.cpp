@@ -289,9 +289,9 @@ TEST(EmboldenedFont, AFontReadTwoWaysGivesNothing)
             return t.tag == tag;
         })->data;
     };
-    ASSERT_FALSE(EmboldenedTrueType(
-        TrueTypeFont::Assemble(tables), 0.04, QStringLiteral("X"), QStringLiteral("X"))
-                     .isEmpty())
+    ASSERT_FALSE(
+        EmboldenedTrueType(TrueType::File(tables), 0.04, QStringLiteral("X"), QStringLiteral("X"))
+            .isEmpty())
         << "the well-formed font";
 
     const std::pair<const char *, std::function<void(std::vector<Table> &)>> cases[] = {
@@ -324,7 +324,7 @@ TEST(EmboldenedFont, AFontReadTwoWaysGivesNothing)
         std::vector<Table> malformed = tables;
         change(malformed);
         EXPECT_TRUE(EmboldenedTrueType(
-            TrueTypeFont::Assemble(malformed), 0.04, QStringLiteral("X"), QStringLiteral("X"))
+            TrueType::File(malformed), 0.04, QStringLiteral("X"), QStringLiteral("X"))
                         .isEmpty())
             << name;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
-// TrueType fonts made in memory: glyphs of straight-edged contours, and a
-// table directory written in the order given, so that a test can also make
-// the malformed shapes a font file may have.
+// TrueType fonts made in memory: glyphs of straight-edged contours, in
+// tables a test may change, reorder or repeat (TrueType::File writes them
+// in the order given) to make the malformed shapes a font file may have.
+#include "platform/app/TrueTypeFile.h"
+
 #include <QByteArray>
 #include <QPoint>
-#include <QtEndian>
+#include <algorithm>
 #include <vector>
 
 namespace TrueTypeFont {
@@ -13,33 +15,11 @@ namespace TrueTypeFont {
 // Contours of on-curve points, each closed back to its first point.
 using Glyph = std::vector<std::vector<QPoint>>;
 
-struct Table
-{
-    QByteArray tag;
-    QByteArray data;
-};
-
-inline void Put16(QByteArray &out, int value)
-{
-    out.append(char((value >> 8) & 0xff));
-    out.append(char(value & 0xff));
-}
-
-inline void Put32(QByteArray &out, quint32 value)
-{
-    Put16(out, int(value >> 16));
-    Put16(out, int(value & 0xffff));
-}
-
-inline void Set16(QByteArray &data, qsizetype at, int value)
-{
-    qToBigEndian<quint16>(quint16(value), data.data() + at);
-}
-
-inline void Set32(QByteArray &data, qsizetype at, quint32 value)
-{
-    qToBigEndian<quint32>(value, data.data() + at);
-}
+using TrueType::Put16;
+using TrueType::Put32;
+using TrueType::Set16;
+using TrueType::Set32;
+using TrueType::Table;
 
 // A simple glyph: every point on the curve, every coordinate a two-byte
 // delta; no program.
@@ -147,39 +127,9 @@ inline std::vector<Table> Tables(const std::vector<Glyph> &glyphs)
         { "hmtx", hmtx }, { "loca", loca }, { "maxp", maxp } };
 }
 
-// A font file of these tables, in this order, each on a four-byte boundary.
-// Checksums are left at zero: a font engine does not read them.
-inline QByteArray Assemble(const std::vector<Table> &tables)
-{
-    const int count = int(tables.size());
-    int power = 1;
-    int log2 = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray out;
-    Put32(out, 0x00010000);
-    Put16(out, count);
-    Put16(out, power * 16);
-    Put16(out, log2);
-    Put16(out, count * 16 - power * 16);
-    QByteArray body;
-    for (const Table &table : tables) {
-        out.append(table.tag);
-        Put32(out, 0);
-        Put32(out, quint32(12 + 16 * count + body.size()));
-        Put32(out, quint32(table.data.size()));
-        body += table.data;
-        while (body.size() % 4 != 0)
-            body.append('\0');
-    }
-    return out + body;
-}
-
 inline QByteArray Font(const std::vector<Glyph> &glyphs)
 {
-    return Assemble(Tables(glyphs));
+    return TrueType::File(Tables(glyphs));
 }
 
 } // namespace TrueTypeFont

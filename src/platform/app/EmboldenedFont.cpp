@@ -1,6 +1,7 @@
 #include "platform/app/EmboldenedFont.h"
 
 #include "platform/app/SimpleGlyph.h"
+#include "platform/app/TrueTypeFile.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -38,27 +39,10 @@ private:
     const QByteArray &m_data;
 };
 
-void put16(QByteArray &out, quint16 value)
-{
-    out.append(char(value >> 8));
-    out.append(char(value & 0xff));
-}
-
-void put32(QByteArray &out, quint32 value)
-{
-    put16(out, quint16(value >> 16));
-    put16(out, quint16(value & 0xffff));
-}
-
-void set16(QByteArray &data, qsizetype at, quint16 value)
-{
-    qToBigEndian<quint16>(value, data.data() + at);
-}
-
-void set32(QByteArray &data, qsizetype at, quint32 value)
-{
-    qToBigEndian<quint32>(value, data.data() + at);
-}
+using TrueType::Put16;
+using TrueType::Put32;
+using TrueType::Set16;
+using TrueType::Set32;
 
 std::optional<SimpleGlyph> readSimpleGlyph(const QByteArray &data)
 {
@@ -143,24 +127,24 @@ QByteArray writeSimpleGlyph(const SimpleGlyph &glyph, Box &box)
     box = { *std::min_element(xs.begin(), xs.end()), *std::min_element(ys.begin(), ys.end()),
         *std::max_element(xs.begin(), xs.end()), *std::max_element(ys.begin(), ys.end()) };
     QByteArray out;
-    put16(out, quint16(glyph.ends.size()));
-    put16(out, quint16(box.xMin));
-    put16(out, quint16(box.yMin));
-    put16(out, quint16(box.xMax));
-    put16(out, quint16(box.yMax));
+    Put16(out, quint16(glyph.ends.size()));
+    Put16(out, quint16(box.xMin));
+    Put16(out, quint16(box.yMin));
+    Put16(out, quint16(box.xMax));
+    Put16(out, quint16(box.yMax));
     for (const int end : glyph.ends)
-        put16(out, quint16(end));
-    put16(out, 0); // no program
+        Put16(out, quint16(end));
+    Put16(out, 0); // no program
     for (const SimpleGlyph::Point &p : glyph.points)
         out.append(char(p.onCurve ? 0x01 : 0x00));
     int last = 0;
     for (const int x : xs) {
-        put16(out, quint16(x - last));
+        Put16(out, quint16(x - last));
         last = x;
     }
     last = 0;
     for (const int y : ys) {
-        put16(out, quint16(y - last));
+        Put16(out, quint16(y - last));
         last = y;
     }
     return out;
@@ -175,7 +159,7 @@ QByteArray withoutProgram(QByteArray composite)
         if (!r.has(at, 4))
             return composite;
         const quint16 flags = r.u16(at);
-        set16(composite, at, flags & ~0x0100);
+        Set16(composite, at, flags & ~0x0100);
         at += 4 + ((flags & 0x0001) ? 4 : 2);
         if (flags & 0x0008)
             at += 2;
@@ -195,69 +179,22 @@ QByteArray nameTable(const QString &family, const QString &postScript)
         = { { 1, family }, { 2, QStringLiteral("Regular") }, { 4, family }, { 6, postScript } };
     QByteArray table;
     QByteArray strings;
-    put16(table, 0); // format
-    put16(table, quint16(std::size(names)));
-    put16(table, quint16(6 + 12 * std::size(names))); // where the strings start
+    Put16(table, 0); // format
+    Put16(table, quint16(std::size(names)));
+    Put16(table, quint16(6 + 12 * std::size(names))); // where the strings start
     for (const auto &[id, text] : names) {
         QByteArray utf16;
         for (const QChar c : text)
-            put16(utf16, c.unicode());
-        put16(table, 3); // Windows
-        put16(table, 1); // Unicode BMP
-        put16(table, 0x0409); // English (United States)
-        put16(table, id);
-        put16(table, quint16(utf16.size()));
-        put16(table, quint16(strings.size()));
+            Put16(utf16, c.unicode());
+        Put16(table, 3); // Windows
+        Put16(table, 1); // Unicode BMP
+        Put16(table, 0x0409); // English (United States)
+        Put16(table, id);
+        Put16(table, quint16(utf16.size()));
+        Put16(table, quint16(strings.size()));
         strings += utf16;
     }
     return table + strings;
-}
-
-quint32 checksum(const QByteArray &data)
-{
-    quint32 sum = 0;
-    QByteArray padded = data;
-    while (padded.size() % 4 != 0)
-        padded.append('\0');
-    for (qsizetype i = 0; i < padded.size(); i += 4)
-        sum += qFromBigEndian<quint32>(padded.constData() + i);
-    return sum;
-}
-
-// A font file of these tables, in tag order, each on a four-byte boundary.
-QByteArray assemble(const std::map<QByteArray, QByteArray> &tables)
-{
-    const auto count = quint16(tables.size());
-    quint16 power = 1;
-    quint16 log2 = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray out;
-    put32(out, 0x00010000);
-    put16(out, count);
-    put16(out, quint16(power * 16));
-    put16(out, log2);
-    put16(out, quint16(count * 16 - power * 16));
-    qsizetype offset = 12 + 16 * count;
-    QByteArray body;
-    for (const auto &[tag, data] : tables) {
-        out.append(tag);
-        put32(out, checksum(data));
-        put32(out, quint32(offset + body.size()));
-        put32(out, quint32(data.size()));
-        body += data;
-        while (body.size() % 4 != 0)
-            body.append('\0');
-    }
-    out += body;
-    if (tables.count("head")) {
-        const qsizetype head = qFromBigEndian<quint32>(
-            out.constData() + 12 + 16 * std::distance(tables.begin(), tables.find("head")) + 8);
-        set32(out, head + 8, 0xB1B0AFBA - checksum(out));
-    }
-    return out;
 }
 
 } // namespace
@@ -330,7 +267,7 @@ QByteArray EmboldenedTrueType(
     QByteArray newLoca;
     Box all { 32767, 32767, -32768, -32768 };
     for (int g = 0; g < glyphs; ++g) {
-        put32(newLoca, quint32(newGlyf.size()));
+        Put32(newLoca, quint32(newGlyf.size()));
         const qsizetype from = glyphOffset(g);
         const qsizetype to = glyphOffset(g + 1);
         if (to == from)
@@ -357,7 +294,7 @@ QByteArray EmboldenedTrueType(
             // The glyph stays where it stood: its left side bearing follows
             // its new left edge.
             const qsizetype at = lsbAt(g);
-            set16(hmtx, at, quint16(hmtxR.s16(at) + (box.xMin - oldXMin)));
+            Set16(hmtx, at, quint16(hmtxR.s16(at) + (box.xMin - oldXMin)));
         }
         all = { std::min(all.xMin, box.xMin), std::min(all.yMin, box.yMin),
             std::max(all.xMax, box.xMax), std::max(all.yMax, box.yMax) };
@@ -365,16 +302,20 @@ QByteArray EmboldenedTrueType(
         while (newGlyf.size() % 4 != 0)
             newGlyf.append('\0');
     }
-    put32(newLoca, quint32(newGlyf.size()));
+    Put32(newLoca, quint32(newGlyf.size()));
 
-    set16(head, 36, quint16(all.xMin));
-    set16(head, 38, quint16(all.yMin));
-    set16(head, 40, quint16(all.xMax));
-    set16(head, 42, quint16(all.yMax));
-    set16(head, 50, 1); // long offsets
-    set32(head, 8, 0); // the whole file's checksum, set when it is assembled
+    Set16(head, 36, quint16(all.xMin));
+    Set16(head, 38, quint16(all.yMin));
+    Set16(head, 40, quint16(all.xMax));
+    Set16(head, 42, quint16(all.yMax));
+    Set16(head, 50, 1); // long offsets
+    Set32(head, 8, 0); // the whole file's checksum, set when it is assembled
     tables["glyf"] = newGlyf;
     tables["loca"] = newLoca;
     tables["name"] = nameTable(family, postScript);
-    return assemble(tables);
+    // In tag order, as the table directory wants.
+    std::vector<TrueType::Table> ordered;
+    for (const auto &[tag, data] : tables)
+        ordered.push_back({ tag, data });
+    return TrueType::File(ordered);
 }
