@@ -15,10 +15,7 @@ set -uo pipefail
 source "$2/lib.sh"
 source "$2/preview_lib.sh"
 e2e_begin "$@"
-builder="$build/tools/contentbuilder/penwick-content"
-[[ -x "$builder" ]] || e2e_fail "content builder missing"
-mkdir -p "$work/data"
-"$builder" --demo "$work/data/Penwick" >/dev/null || e2e_fail "demo content could not be made"
+e2e_install_demo
 temp="$work/data/Penwick/Temp"
 ini="$work/bin/penwick.ini"
 read -r ax ay _ _ <<<"$(e2e_work_area)"
