@@ -27,15 +27,14 @@ int s_pipe[2] = { -1, -1 };
 
 void setDefaultAction(int signal)
 {
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
 }
 
-// Async-signal-safe calls only: an atomic, sigaction, raise, write.
+// Async-signal-safe calls only: a lock-free atomic, sigemptyset, sigaction,
+// raise, write.
 extern "C" void onTerminationSignal(int signal)
 {
     int none = 0;
@@ -76,9 +75,7 @@ void TerminationSignals::Install()
         s_pipe[0] = s_pipe[1] = -1;
         return;
     }
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     // One handler at a time, so the first signal is noted before a second
     // one is looked at.
@@ -87,9 +84,7 @@ void TerminationSignals::Install()
         sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
     for (const int signal : kSignals) {
-        struct sigaction before
-        {
-        };
+        struct sigaction before = {};
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
             continue;
         sigaction(signal, &action, nullptr);
@@ -129,6 +124,7 @@ void TerminationSignals::noted()
     // top. Each is closed as the user closes it; one that refuses is hidden,
     // which ends its modal loop all the same. The loops unwind once this
     // returns to them.
+    // Bounded, in case a window keeps coming back.
     for (int guard = 0; guard < 100; ++guard) {
         QPointer<QWidget> open = QApplication::activePopupWidget();
         if (!open)
