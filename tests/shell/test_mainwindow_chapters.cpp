@@ -12,6 +12,7 @@
 #include "support/TestVideos.h"
 #include "test_mainwindow_support.h"
 
+#include <QDeadlineTimer>
 #include <QFontInfo>
 #include <QMenu>
 #include <QTest>
@@ -46,6 +47,18 @@ protected:
     }
 
     TfmeChapters *frame() const { return dynamic_cast<TfmeChapters *>(window->FChaptersFrame); }
+    // Lets the event loop run until the chosen chapter plays or its failure
+    // is reported: true when it plays.
+    bool playing()
+    {
+        const auto plays = [&] {
+            return frame() && frame()->VLDSVideoPlayer1->Enabled()
+                && frame()->btnMagic->text() == QLatin1String("Pause");
+        };
+        if (!QTest::qWaitFor([&] { return plays() || !errors.isEmpty(); }, 10000))
+            ADD_FAILURE() << "the chapter neither plays nor fails";
+        return plays();
+    }
     QStringList chapterFiles() const
     {
         return QDir(TAppInfo::TempPath())
@@ -60,6 +73,7 @@ TEST_F(MainWindowChapters, AChapterPlaysAndTheCalculatorStopsIt)
 {
     window->actChapter[2]->trigger();
     ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(playing());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(page(), "tabChapters");
     EXPECT_EQ(pane(), "Chapter 3:  Clip 3");
@@ -88,6 +102,7 @@ TEST_F(MainWindowChapters, ContinuousPlayReachesThePlayerAndChaptersFollow)
 
     // The pop-up's items are the window's chapter actions.
     frame()->mnuPopup->actions().at(7)->trigger();
+    EXPECT_TRUE(playing());
     EXPECT_EQ(page(), "tabChapters");
     EXPECT_EQ(pane(), "Chapter 8:  Clip 8");
     EXPECT_EQ(frame()->Chapter(), 8);
@@ -96,15 +111,83 @@ TEST_F(MainWindowChapters, ContinuousPlayReachesThePlayerAndChaptersFollow)
 TEST_F(MainWindowChapters, ClosingWhileAChapterPlaysLeavesNoChapterFile)
 {
     window->actChapter[0]->trigger();
+    ASSERT_TRUE(playing());
     ASSERT_EQ(chapterFiles().size(), 1);
-    TfmeChapters *playing = frame();
+    TfmeChapters *played = frame();
     window->close();
     EXPECT_TRUE(chapterFiles().isEmpty());
-    playing->RzLabel1->setText(QStringLiteral("closed"));
+    played->RzLabel1->setText(QStringLiteral("closed"));
     QTest::qWait(200);
-    EXPECT_EQ(playing->RzLabel1->text(), "closed") << "no progress after the close";
-    EXPECT_EQ(playing->btnMagic->text(), "Pause") << "no stop handler after the close";
+    EXPECT_EQ(played->RzLabel1->text(), "closed") << "no progress after the close";
+    EXPECT_EQ(played->btnMagic->text(), "Pause") << "no stop handler after the close";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// While a chapter without pictures starts, the window takes clicks: another
+// chapter chosen then plays, at once after the click or once the first
+// chapter's file is being opened, and nothing is said of the first chapter.
+TEST_F(MainWindowChapters, AnotherChapterChosenDuringAStartPlaysAndNothingIsSaidOfTheFirst)
+{
+    const QString pictureless
+        = TestVideos::MakePictureless(s_clips->path(), QStringLiteral("pictureless.mkv"));
+    ASSERT_FALSE(pictureless.isEmpty());
+    ChangeContent(TAppInfo::CommonDataPath(), "UPDATE Chapters SET RawData = ? WHERE Chapter = 5",
+        TestVideos::Head(pictureless, 1 << 30));
+
+    for (const bool fetched : { false, true }) {
+        SCOPED_TRACE(
+            fetched ? "the first chapter's file is being opened" : "at once after the first click");
+        QTest::mouseClick(window->btnChapter[4], Qt::LeftButton);
+        if (fetched) {
+            // One pass of the event loop at a time, so the click lands while
+            // the player opens the file, before it can answer.
+            QDeadlineTimer deadline(10000);
+            while (pane() != "Chapter 5:  Clip 5" && errors.isEmpty() && !deadline.hasExpired())
+                QCoreApplication::processEvents();
+            ASSERT_EQ(pane(), "Chapter 5:  Clip 5");
+        }
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        QTest::mouseClick(window->btnChapter[0], Qt::LeftButton);
+        ASSERT_TRUE(playing()) << errors.join('\n').toStdString();
+        // Long enough for the first chapter's refusal to have come.
+        QTest::qWait(2500);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(frame()->Chapter(), 1);
+        EXPECT_EQ(pane(), "Chapter 1:  Clip 1");
+        EXPECT_EQ(frame()->btnMagic->text(), "Pause");
+        EXPECT_TRUE(frame()->VLDSVideoPlayer1->Enabled());
+        EXPECT_TRUE(frame()->VLImageDisplay1->HasPicture());
+        EXPECT_EQ(chapterFiles().size(), 1);
+        errors.clear();
+    }
+}
+
+// Closing the window while a chapter starts ends the start: no handler of
+// the player runs afterwards, nothing is said and no chapter file stays.
+TEST_F(MainWindowChapters, ClosingDuringAStartEndsItQuietly)
+{
+    const QString pictureless
+        = TestVideos::MakePictureless(s_clips->path(), QStringLiteral("pictureless.mkv"));
+    ASSERT_FALSE(pictureless.isEmpty());
+    ChangeContent(TAppInfo::CommonDataPath(), "UPDATE Chapters SET RawData = ? WHERE Chapter = 5",
+        TestVideos::Head(pictureless, 1 << 30));
+    QTest::mouseClick(window->btnChapter[4], Qt::LeftButton);
+    QDeadlineTimer deadline(10000);
+    while (pane() != "Chapter 5:  Clip 5" && errors.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    ASSERT_EQ(pane(), "Chapter 5:  Clip 5");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    TfmeChapters *starting = frame();
+    window->close();
+    EXPECT_TRUE(chapterFiles().isEmpty());
+    starting->RzLabel1->setText(QStringLiteral("closed"));
+    QTest::qWait(2500);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(starting->RzLabel1->text(), "closed") << "a handler ran after the close";
+    EXPECT_EQ(starting->btnMagic->text(), "Play");
+    EXPECT_FALSE(starting->VLDSVideoPlayer1->Enabled());
+    EXPECT_TRUE(chapterFiles().isEmpty());
 }
 
 // A chapter's title comes from the content database: markup in it is shown
@@ -115,6 +198,7 @@ TEST_F(MainWindowChapters, ATitleIsShownAsWrittenInTheStatusPane)
     ChangeContent(
         TAppInfo::CommonDataPath(), "UPDATE Chapters SET Title = ? WHERE Chapter = 4", title);
     window->actChapter[3]->trigger();
+    EXPECT_TRUE(playing());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(pane(), QStringLiteral("Chapter 4:  ") + title);
     EXPECT_TRUE(LiteralText::ShowsAsWritten(*window->sbarChapterTitle));
@@ -127,6 +211,7 @@ TEST_F(MainWindowChapters, EveryWidgetDrawsInTheDesignFont)
 {
     window->actChapter[0]->trigger();
     ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(playing());
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
         const QFont font = widget->font();
         const bool emboldened = font.family() == EmboldenedTahomaFamily();
