@@ -128,8 +128,13 @@ TEST_F(ChapterStart, AChapterOfPicturesTooLargeIsRefusedBeforeAnyIsDecoded)
     const QByteArray smallBytes = TestVideos::Head(small, 1 << 30);
     const QByteArray largeBytes = TestVideos::Head(large, 1 << 30);
     const QSize smallSize(640, 360);
-    const QString tooLarge = QStringLiteral(
-        "Chapter 6 \"Title 6\" cannot be played: its pictures, %1, are larger than 4096 x 2160.");
+    // Sizes are written with no-break spaces, so none is split across lines.
+    const auto tooLarge = [](int width, int height) {
+        return QStringLiteral("Chapter 6 \"Title 6\" cannot be played: its pictures, "
+                              "%1\u00A0x\u00A0%2, are larger than 4096\u00A0x\u00A02160.")
+            .arg(width)
+            .arg(height);
+    };
 
     const struct
     {
@@ -138,19 +143,19 @@ TEST_F(ChapterStart, AChapterOfPicturesTooLargeIsRefusedBeforeAnyIsDecoded)
         // Empty: the chapter plays.
         QString refusal;
     } cases[] = {
-        { "5120 x 2880", largeBytes, tooLarge.arg(QStringLiteral("5120 x 2880")) },
+        { "5120 x 2880", largeBytes, tooLarge(5120, 2880) },
         { "declared 8192 x 8192",
             TestVideos::WithDeclaredSize(smallBytes, smallSize, { 8192, 8192 }),
-            tooLarge.arg(QStringLiteral("8192 x 8192")) },
+            tooLarge(8192, 8192) },
         { "declared 16384 x 16384",
             TestVideos::WithDeclaredSize(smallBytes, smallSize, { 16384, 16384 }),
-            tooLarge.arg(QStringLiteral("16384 x 16384")) },
+            tooLarge(16384, 16384) },
         { "declared 4097 x 2160",
             TestVideos::WithDeclaredSize(smallBytes, smallSize, { 4097, 2160 }),
-            tooLarge.arg(QStringLiteral("4097 x 2160")) },
+            tooLarge(4097, 2160) },
         { "declared 2160 x 4097",
             TestVideos::WithDeclaredSize(smallBytes, smallSize, { 2160, 4097 }),
-            tooLarge.arg(QStringLiteral("2160 x 4097")) },
+            tooLarge(2160, 4097) },
         { "5120 x 2880 declared 640 x 360",
             TestVideos::WithDeclaredSize(largeBytes, { 5120, 2880 }, smallSize),
             QStringLiteral("Chapter 6 \"Title 6\" cannot be played: it holds no picture that can "

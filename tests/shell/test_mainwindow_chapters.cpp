@@ -59,6 +59,26 @@ protected:
             ADD_FAILURE() << "the chapter neither plays nor fails";
         return plays();
     }
+    // Chapter 5 holds a video track without pictures and 30 s of sound.
+    void chapter5WithoutPictures()
+    {
+        const QString pictureless
+            = TestVideos::MakePictureless(s_clips->path(), QStringLiteral("pictureless.mkv"));
+        ASSERT_FALSE(pictureless.isEmpty());
+        ChangeContent(TAppInfo::CommonDataPath(),
+            "UPDATE Chapters SET RawData = ? WHERE Chapter = 5",
+            TestVideos::Head(pictureless, 1 << 30));
+    }
+    // Chapter 5 chosen, runs the event loop one pass at a time until its file
+    // is fetched and given to the player: a click made then lands while the
+    // player opens the file, before it can answer.
+    void untilChapter5Opens()
+    {
+        QDeadlineTimer deadline(10000);
+        while (pane() != "Chapter 5:  Clip 5" && errors.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        ASSERT_EQ(pane(), "Chapter 5:  Clip 5");
+    }
     QStringList chapterFiles() const
     {
         return QDir(TAppInfo::TempPath())
@@ -123,42 +143,73 @@ TEST_F(MainWindowChapters, ClosingWhileAChapterPlaysLeavesNoChapterFile)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-// While a chapter without pictures starts, the window takes clicks: another
-// chapter chosen then plays, at once after the click or once the first
-// chapter's file is being opened, and nothing is said of the first chapter.
-TEST_F(MainWindowChapters, AnotherChapterChosenDuringAStartPlaysAndNothingIsSaidOfTheFirst)
+// While a chapter without pictures starts, the window takes clicks, at once
+// after the choice or while the player opens the chapter's file, and each
+// ends in a sound state with nothing said of the chapter that was starting:
+// another chapter plays, the calculator shows, the stop button stops.
+TEST_F(MainWindowChapters, WhatIsClickedDuringAStartIsDoneAndNothingIsSaidOfTheStart)
 {
-    const QString pictureless
-        = TestVideos::MakePictureless(s_clips->path(), QStringLiteral("pictureless.mkv"));
-    ASSERT_FALSE(pictureless.isEmpty());
-    ChangeContent(TAppInfo::CommonDataPath(), "UPDATE Chapters SET RawData = ? WHERE Chapter = 5",
-        TestVideos::Head(pictureless, 1 << 30));
+    ASSERT_NO_FATAL_FAILURE(chapter5WithoutPictures());
 
-    for (const bool fetched : { false, true }) {
-        SCOPED_TRACE(
-            fetched ? "the first chapter's file is being opened" : "at once after the first click");
+    enum class Click { OtherChapter, Calculator, StopButton };
+    const struct
+    {
+        const char *name;
+        bool opening;
+        Click click;
+    } cases[] = {
+        { "another chapter at once", false, Click::OtherChapter },
+        { "another chapter while the file opens", true, Click::OtherChapter },
+        { "the calculator at once", false, Click::Calculator },
+        { "the calculator while the file opens", true, Click::Calculator },
+        { "the stop button at once", false, Click::StopButton },
+        { "the stop button while the file opens", true, Click::StopButton },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        // The pane then tells when chapter 5 is fetched.
+        window->sbarChapterTitle->clear();
         QTest::mouseClick(window->btnChapter[4], Qt::LeftButton);
-        if (fetched) {
-            // One pass of the event loop at a time, so the click lands while
-            // the player opens the file, before it can answer.
-            QDeadlineTimer deadline(10000);
-            while (pane() != "Chapter 5:  Clip 5" && errors.isEmpty() && !deadline.hasExpired())
-                QCoreApplication::processEvents();
-            ASSERT_EQ(pane(), "Chapter 5:  Clip 5");
+        if (c.opening) {
+            ASSERT_NO_FATAL_FAILURE(untilChapter5Opens());
         }
         ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-        QTest::mouseClick(window->btnChapter[0], Qt::LeftButton);
-        ASSERT_TRUE(playing()) << errors.join('\n').toStdString();
-        // Long enough for the first chapter's refusal to have come.
+        switch (c.click) {
+        case Click::OtherChapter:
+            QTest::mouseClick(window->btnChapter[0], Qt::LeftButton);
+            EXPECT_TRUE(playing()) << errors.join('\n').toStdString();
+            break;
+        case Click::Calculator:
+            window->actMinPmtCalc->trigger();
+            break;
+        case Click::StopButton:
+            QTest::mouseClick(frame()->btnStop, Qt::LeftButton);
+            break;
+        }
+        // Long enough for the refusal of the chapter without pictures.
         QTest::qWait(2500);
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-        EXPECT_EQ(frame()->Chapter(), 1);
-        EXPECT_EQ(pane(), "Chapter 1:  Clip 1");
-        EXPECT_EQ(frame()->btnMagic->text(), "Pause");
-        EXPECT_TRUE(frame()->VLDSVideoPlayer1->Enabled());
-        EXPECT_TRUE(frame()->VLImageDisplay1->HasPicture());
-        EXPECT_EQ(chapterFiles().size(), 1);
-        errors.clear();
+        const bool other = c.click == Click::OtherChapter;
+        EXPECT_EQ(frame()->VLDSVideoPlayer1->Enabled(), other);
+        EXPECT_EQ(frame()->btnMagic->text(), other ? "Pause" : "Play");
+        EXPECT_EQ(frame()->VLImageDisplay1->HasPicture(), other);
+        switch (c.click) {
+        case Click::OtherChapter:
+            EXPECT_EQ(frame()->Chapter(), 1);
+            EXPECT_EQ(pane(), "Chapter 1:  Clip 1");
+            EXPECT_EQ(chapterFiles().size(), 1);
+            break;
+        case Click::Calculator:
+            EXPECT_EQ(page(), "tabCalculators");
+            EXPECT_EQ(pane(), "Minimum Payment Calculator");
+            break;
+        case Click::StopButton:
+            // Stopped before it was fetched, the chapter is not shown.
+            EXPECT_EQ(page(), "tabChapters");
+            EXPECT_EQ(pane(), c.opening ? "Chapter 5:  Clip 5" : "");
+            break;
+        }
     }
 }
 
@@ -166,16 +217,9 @@ TEST_F(MainWindowChapters, AnotherChapterChosenDuringAStartPlaysAndNothingIsSaid
 // the player runs afterwards, nothing is said and no chapter file stays.
 TEST_F(MainWindowChapters, ClosingDuringAStartEndsItQuietly)
 {
-    const QString pictureless
-        = TestVideos::MakePictureless(s_clips->path(), QStringLiteral("pictureless.mkv"));
-    ASSERT_FALSE(pictureless.isEmpty());
-    ChangeContent(TAppInfo::CommonDataPath(), "UPDATE Chapters SET RawData = ? WHERE Chapter = 5",
-        TestVideos::Head(pictureless, 1 << 30));
+    ASSERT_NO_FATAL_FAILURE(chapter5WithoutPictures());
     QTest::mouseClick(window->btnChapter[4], Qt::LeftButton);
-    QDeadlineTimer deadline(10000);
-    while (pane() != "Chapter 5:  Clip 5" && errors.isEmpty() && !deadline.hasExpired())
-        QCoreApplication::processEvents();
-    ASSERT_EQ(pane(), "Chapter 5:  Clip 5");
+    ASSERT_NO_FATAL_FAILURE(untilChapter5Opens());
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     TfmeChapters *starting = frame();

@@ -431,7 +431,9 @@ void VideoPlayer::startPreloaded()
         return; // refused once loaded, as having no video
     const QSize stored = storedSize(m_core->mpv, track);
     if (!playableSize(stored)) {
-        failStart(QStringLiteral("its pictures, %1 x %2, are larger than %3 x %4.")
+        // No-break spaces keep a size on one line of a message.
+        failStart(QStringLiteral("its pictures, %1\u00A0x\u00A0%2, are larger than "
+                                 "%3\u00A0x\u00A0%4.")
                       .arg(stored.width())
                       .arg(stored.height())
                       .arg(MaxPictureWidth)
