@@ -323,6 +323,9 @@ void TfmeChapters::CloseDown()
         TrackBar1->removeEventFilter(this);
         m_filterInstalled = false;
     }
+    // The program ends without waiting for the player to let go of the
+    // file: an open file is deleted all the same, and its space is freed
+    // once the player closes it.
     m_chapterFile.reset();
     DeleteChapterFiles();
 }
