@@ -16,12 +16,14 @@ PENWICK_DECLARE_EXCEPTION(EVideoPlayerError, Exception)
 // Plays one video file through libmpv and hands its pictures to a VideoDisplay.
 //
 // All calls are made on the user-interface thread, and none of them waits
-// for mpv. libmpv works on threads of its own; its callbacks only post work
-// to this object, which reads mpv's events here and turns them into the
-// events below. Opening a file up to its first picture, and closing it, take
-// mpv from milliseconds to seconds; a wait for either here would hold the
-// whole window still, so Start and Stop only begin them and their outcomes
-// arrive as events, while the window goes on painting and taking input.
+// for a file to open or close. libmpv works on threads of its own; its
+// callbacks only post work to this object, which reads mpv's events here and
+// turns them into the events below. Opening a file up to its first picture,
+// and closing it, take mpv from milliseconds to seconds; a wait for either
+// here would hold the whole window still, and a wait that ran the event loop
+// inside it would run a second start, or the window's close, inside the
+// first. So Start and Stop only begin them, and their outcomes arrive as
+// events while the window goes on painting and taking input.
 //
 // Each event is posted and runs later from the event loop (or a
 // processEvents), never inside the call that caused it. An event runs the
@@ -100,7 +102,7 @@ public:
     void SetPaused(bool paused);
     // True while the player runs: started and not stopped.
     bool Enabled() const { return m_running; }
-    // True while media is open.
+    // True while media is open and started (not during a start).
     bool Open() const { return m_running; }
     // On: the end of the media goes back to its beginning and posts the reset
     // event; off: the end stops the player and posts the stop event.
