@@ -107,23 +107,19 @@ TEST_F(ChapterStart, AChapterWithoutPicturesIsRefusedSoonWhileTheWindowKeepsAnsw
 // way round, a chapter plays.
 TEST_F(ChapterStart, AChapterOfPicturesTooLargeIsRefusedBeforeAnyIsDecoded)
 {
-    const QString folder = s_clips->path();
-    const QString small = TestVideos::Make(folder, QStringLiteral("640x360.mkv"),
-        { .seconds = 2, .width = 640, .height = 360, .audio = false, .format = "matroska" });
-    const QString large = TestVideos::Make(folder, QStringLiteral("5120x2880.mkv"),
-        { .seconds = 0.2,
-            .width = 5120,
-            .height = 2880,
-            .fps = 5,
-            .audio = false,
-            .format = "matroska" });
-    const QString uhd = TestVideos::Make(folder, QStringLiteral("3840x2160.mkv"),
-        { .seconds = 2,
-            .width = 3840,
-            .height = 2160,
-            .fps = 2,
-            .audio = false,
-            .format = "matroska" });
+    // Silent H.264 in Matroska, whose header holds the picture size.
+    const auto clip = [](int width, int height, double seconds, int fps) {
+        return TestVideos::Make(s_clips->path(), QStringLiteral("%1x%2.mkv").arg(width).arg(height),
+            { .seconds = seconds,
+                .width = width,
+                .height = height,
+                .fps = fps,
+                .audio = false,
+                .format = "matroska" });
+    };
+    const QString small = clip(640, 360, 2, 25);
+    const QString large = clip(5120, 2880, 0.2, 5);
+    const QString uhd = clip(3840, 2160, 2, 2);
     ASSERT_FALSE(small.isEmpty() || large.isEmpty() || uhd.isEmpty());
     const QByteArray smallBytes = TestVideos::Head(small, 1 << 30);
     const QByteArray largeBytes = TestVideos::Head(large, 1 << 30);
