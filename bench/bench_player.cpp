@@ -44,15 +44,17 @@ int main(int argc, char **argv)
     QTimer::singleShot(limitSeconds * 1000, &app, &QApplication::quit);
 
     QElapsedTimer clock;
-    clock.start();
-    try {
-        player.Start();
-    } catch (const EVideoPlayerError &error) {
+    qint64 started = -1;
+    player.OnStarted = [&](QObject *) { started = clock.elapsed(); };
+    player.OnStartFailed = [&](QObject *, const EVideoPlayerError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
-    }
-    const qint64 started = clock.elapsed();
+        app.exit(1);
+    };
+    clock.start();
+    player.Start();
     const int code = app.exec();
+    if (started < 0)
+        return code != 0 ? code : 1;
     std::printf("start %lld ms, played %lld ms, %d progress events\n", started,
         clock.elapsed() - started, pictures);
     return code;

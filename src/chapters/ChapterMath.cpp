@@ -1,5 +1,7 @@
 #include "chapters/ChapterMath.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -61,6 +63,25 @@ RowLayout LayRow(
 int NextChapter(int chapter)
 {
     return chapter >= 8 ? 1 : chapter + 1;
+}
+
+QString ShownTitle(const QString &title)
+{
+    QString shown = title;
+    for (QChar &c : shown) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, shown);
+    for (int count = 0; count < ShownTitleLength; ++count) {
+        if (characters.toNextBoundary() < 0)
+            return shown;
+    }
+    const qsizetype end = characters.position();
+    if (end >= shown.size())
+        return shown;
+    return shown.left(end) + QChar(0x2026);
 }
 
 }

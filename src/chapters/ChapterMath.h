@@ -4,8 +4,8 @@
 #include <QtGlobal>
 
 // The arithmetic of the chapter frame, free of widgets: where a press on the
-// seek bar lands, the time texts, the resampling band of a display width and
-// the control row's layout.
+// seek bar lands, the time texts, the resampling band of a display width,
+// the control row's layout and the shown form of a title.
 namespace ChapterMath {
 
 // The bar position for a press at client x on a seek bar whose channel runs
@@ -44,5 +44,14 @@ RowLayout LayRow(
 
 // The chapter that follows `chapter` in continuous play; 8 is followed by 1.
 int NextChapter(int chapter);
+
+// A chapter's title as the status pane and messages show it: the first
+// ShownTitleLength characters and "…" when there are more, so a long title
+// never pushes the rest of a message out of sight. Characters are counted as
+// a reader sees them: a letter with its accents, or a symbol written with two
+// UTF-16 units, is one and is never cut apart. Line breaks and other control
+// characters read as spaces, so the title takes one line.
+constexpr int ShownTitleLength = 200;
+QString ShownTitle(const QString &title);
 
 }

@@ -17,9 +17,12 @@ public:
     // Prepares the new frame once; reads the check state of "Play All Continuous".
     virtual void Init() = 0;
     // Stops what plays, fetches the chapter, writes its number and title into
-    // the chapter-title pane and starts it.
+    // the chapter-title pane and starts it. Returns at once: the rest follows
+    // from the event loop, which goes on meanwhile.
     virtual void PlayChapter(int chapter) = 0;
-    // The player's stop handler: closes the player and resets the frame.
+    // The player's stop handler, called when the chapter page is left:
+    // closes the player, resets the frame and drops a chapter still being
+    // fetched or started.
     virtual void VLDSVideoPlayer1Stop() = 0;
     // The picture display's own visible flag, and clearing its picture.
     virtual bool DisplayVisible() const = 0;

@@ -11,7 +11,6 @@
 #include "ui_TfmeChapters.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
@@ -118,7 +117,13 @@ TfmeChapters::TfmeChapters(Host host, QWidget *parent)
         Application::guard([this] { VLDSVideoPlayer1Progress(); });
     };
     VLDSVideoPlayer1->OnStop
-        = [this](QObject *) { Application::guard([this] { VLDSVideoPlayer1Stop(); }); };
+        = [this](QObject *) { Application::guard([this] { PlayerStopped(); }); };
+    VLDSVideoPlayer1->OnStarted
+        = [this](QObject *) { Application::guard([this] { VLDSVideoPlayer1Started(); }); };
+    // A chapter that cannot start is reported as if its start had raised
+    // the error.
+    VLDSVideoPlayer1->OnStartFailed
+        = [](QObject *, const EVideoPlayerError &error) { Application::handleException(error); };
     VLDSVideoPlayer1->OnReset
         = [this](QObject *) { Application::guard([this] { VLDSVideoPlayer1Reset(); }); };
 
@@ -138,6 +143,8 @@ TfmeChapters::~TfmeChapters()
     // The player goes first, with its handlers detached, so nothing of it
     // reaches a frame half taken down.
     if (VLDSVideoPlayer1) {
+        VLDSVideoPlayer1->OnStarted = nullptr;
+        VLDSVideoPlayer1->OnStartFailed = nullptr;
         VLDSVideoPlayer1->OnProgress = nullptr;
         VLDSVideoPlayer1->OnStop = nullptr;
         VLDSVideoPlayer1->OnReset = nullptr;
@@ -160,10 +167,20 @@ void TfmeChapters::Init()
 void TfmeChapters::PlayChapter(int chapter)
 {
     FChapter = chapter;
+    const quint64 request = ++m_request;
     VLDSVideoPlayer1->Stop();
-    // The stop event of the chapter just stopped runs here, to its end,
-    // before anything of the new chapter is set up.
-    QCoreApplication::processEvents();
+    // The rest follows once the player has let go of its file, after the
+    // stop event of the chapter just stopped has run to its end, so that
+    // handler never acts on the new chapter. The window goes on meanwhile:
+    // a newer choice, a stop or the close drops this one.
+    VLDSVideoPlayer1->WhenClosed([this, request, chapter] {
+        if (request == m_request)
+            Application::guard([this, chapter] { SetUpChapter(chapter); });
+    });
+}
+
+void TfmeChapters::SetUpChapter(int chapter)
+{
     TrackBar1->OnChange = [this] { TrackBar1Change(); };
     TrackBar1->setEnabled(true);
     // The stopped player has let go of its file; so does the frame now, and
@@ -172,9 +189,15 @@ void TfmeChapters::PlayChapter(int chapter)
     DeleteChapterFiles();
     const QString fileName = GetNewChapter(chapter);
     VLDSVideoPlayer1->SetFileName(fileName,
-        QStringLiteral("Chapter %1 \"%2\"").arg(QString::number(chapter), m_chapterTitle));
+        QStringLiteral("Chapter %1 \"%2\"")
+            .arg(QString::number(chapter), ChapterMath::ShownTitle(m_chapterTitle)));
     VLDSVideoPlayer1->SetPaused(false);
+    // The rest follows the started event.
     VLDSVideoPlayer1->Start();
+}
+
+void TfmeChapters::VLDSVideoPlayer1Started()
+{
     FrameResize();
     SetMagicButton(QStringLiteral("Pause"), ImagePause);
 }
@@ -187,7 +210,7 @@ QString TfmeChapters::GetNewChapter(int chapter)
     m_chapterTitle = fetched.Title;
     if (m_host.statusPane) {
         m_host.statusPane->setText(QStringLiteral("Chapter ") + QString::number(chapter)
-            + QStringLiteral(":  ") + fetched.Title);
+            + QStringLiteral(":  ") + ChapterMath::ShownTitle(fetched.Title));
     }
     return fetched.FileName;
 }
@@ -198,6 +221,14 @@ void TfmeChapters::DeleteChapterFiles()
 }
 
 void TfmeChapters::VLDSVideoPlayer1Stop()
+{
+    // Called directly when the chapter page is left: a chapter still being
+    // fetched or started is dropped as well.
+    ++m_request;
+    PlayerStopped();
+}
+
+void TfmeChapters::PlayerStopped()
 {
     SetMagicButton(QStringLiteral("Play"), ImagePlay);
     VLDSVideoPlayer1->Close();
@@ -220,9 +251,8 @@ void TfmeChapters::btnMagicClick()
     if (caption == QLatin1String("Play")) {
         TrackBar1->setEnabled(true);
         VLDSVideoPlayer1->SetPaused(false);
+        // The rest follows the started event.
         VLDSVideoPlayer1->Start();
-        FrameResize();
-        SetMagicButton(QStringLiteral("Pause"), ImagePause);
     } else if (caption == QLatin1String("Pause")) {
         VLDSVideoPlayer1->Pause();
         SetMagicButton(QStringLiteral("Resume"), ImagePlay);
@@ -234,6 +264,7 @@ void TfmeChapters::btnMagicClick()
 
 void TfmeChapters::btnStopClick()
 {
+    ++m_request;
     VLDSVideoPlayer1->Stop();
     SetMagicButton(QStringLiteral("Play"), ImagePlay);
     VLDSVideoPlayer1->Close();
@@ -281,12 +312,20 @@ void TfmeChapters::CloseDown()
 {
     VLDSVideoPlayer1->OnProgress = nullptr;
     VLDSVideoPlayer1->OnStop = nullptr;
+    // Neither does a start still in progress end in a handler, nor is a
+    // chapter still waiting to be fetched set up.
+    VLDSVideoPlayer1->OnStarted = nullptr;
+    VLDSVideoPlayer1->OnStartFailed = nullptr;
+    ++m_request;
     VLDSVideoPlayer1->Stop();
     TrackBar1->OnChange = nullptr;
     if (m_filterInstalled) {
         TrackBar1->removeEventFilter(this);
         m_filterInstalled = false;
     }
+    // The program ends without waiting for the player to let go of the
+    // file: an open file is deleted all the same, and its space is freed
+    // once the player closes it.
     m_chapterFile.reset();
     DeleteChapterFiles();
 }

@@ -36,11 +36,14 @@ class TfmeChapters;
 // frame gives it up for the next chapter or closes down, so another running
 // copy of the program never deletes it while this one may still play it.
 //
-// The player posts its stop, reset and progress events; they run later on
-// this thread. PlayChapter lets the stop event of the chapter it stops run
-// before it sets up the next one, and the player drops an event of a run
+// The player posts its events; they run later on this thread, and the
+// window keeps answering while a chapter is stopped, fetched and started.
+// PlayChapter sets the next chapter up once the player has let go of the one
+// it stops, after that one's stop event has run, and finishes (the row laid
+// out, "Pause") on the started event; the player drops an event of a run
 // that a new start has replaced, so the stop handler never acts on the new
-// chapter.
+// chapter. A newer choice, the stop button, leaving the page or the close
+// drops a chapter still being set up or started, so nothing is said of it.
 class TfmeChapters : public QWidget, public IChaptersFrame
 {
     Q_OBJECT
@@ -72,7 +75,8 @@ public:
 
     QString GetNewChapter(int chapter);
 
-    // Handlers bound in the layout.
+    // Handlers bound in the layout, and the player's started event.
+    void VLDSVideoPlayer1Started();
     void VLDSVideoPlayer1Reset();
     void VLDSVideoPlayer1Progress();
     void btnMagicClick();
@@ -110,6 +114,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Steps of PlayChapter once the player has let go of its file: the seek
+    // bar, the chapter files, the fetch and the start.
+    void SetUpChapter(int chapter);
+    // The stop handler, run by the player's stop event.
+    void PlayerStopped();
     void DeleteChapterFiles();
     bool IsPlaying() const;
     void SetMagicButton(const QString &text, int imageIndex);
@@ -123,6 +132,9 @@ private:
     Host m_host;
     bool FButtonDown = false;
     int FChapter = 0;
+    // Counts chapter choices and what drops them; a chapter is set up only
+    // while its choice is the latest.
+    quint64 m_request = 0;
     bool m_filterInstalled = false;
     int m_magicImage = 0;
     // The chapter file last fetched, and its chapter's title.

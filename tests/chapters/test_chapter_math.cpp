@@ -1,7 +1,8 @@
 // The chapter frame's arithmetic: seek presses, time texts, resampling bands,
-// the control row and the continuous-play order.
+// the control row, the continuous-play order and the shown form of a title.
 #include "chapters/ChapterMath.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +125,45 @@ TEST(ChapterMath, NextChapterWrapsAfterTheEighth)
     for (int chapter = 1; chapter <= 7; ++chapter)
         EXPECT_EQ(NextChapter(chapter), chapter + 1);
     EXPECT_EQ(NextChapter(8), 1);
+}
+
+// A title is shortened by the characters a reader sees: a symbol of two
+// UTF-16 units or a letter with combining accents is one character and is
+// never cut apart.
+TEST(ChapterMath, ShownTitleKeepsTheFirst200CharactersWhole)
+{
+    const QString ellipsis(QChar(0x2026));
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, two units
+    const QString accented = QString::fromUtf8("e\xCC\x81\xCC\xA3"); // e, two accents
+    const auto times = [](const QString &text, int count) { return text.repeated(count); };
+    const struct
+    {
+        const char *name;
+        QString title;
+        QString shown;
+    } cases[] = {
+        { "short", QStringLiteral("Introduction"), QStringLiteral("Introduction") },
+        { "empty", QString(), QString() },
+        { "200 letters", times(QStringLiteral("a"), 200), times(QStringLiteral("a"), 200) },
+        { "201 letters", times(QStringLiteral("a"), 201),
+            times(QStringLiteral("a"), 200) + ellipsis },
+        { "5000 letters", times(QStringLiteral("b"), 5000),
+            times(QStringLiteral("b"), 200) + ellipsis },
+        { "symbols of two units", times(grin, 250), times(grin, 200) + ellipsis },
+        { "199 letters, then a symbol of two units",
+            times(QStringLiteral("a"), 199) + times(grin, 2),
+            times(QStringLiteral("a"), 199) + grin + ellipsis },
+        { "accented letters", times(accented, 201), times(accented, 200) + ellipsis },
+        { "200 accented letters", times(accented, 200), times(accented, 200) },
+        { "line breaks", QStringLiteral("One\r\nTwo\nThree\tFour") + QChar(0x2028) + "Five",
+            QStringLiteral("One  Two Three Four Five") },
+        { "many line breaks", times(QStringLiteral("\n"), 300),
+            times(QStringLiteral(" "), 200) + ellipsis },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownTitle(c.title).toStdString(), c.shown.toStdString());
+    }
 }
 
 } // namespace

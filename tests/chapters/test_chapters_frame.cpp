@@ -11,7 +11,7 @@ TEST_F(ChaptersFrame, PlayButtonFollowsThePlayer)
     EXPECT_EQ(caption(), "Play");
     EXPECT_FALSE(frame->TrackBar1->isEnabled());
 
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     EXPECT_EQ(pane.text(), "Chapter 1:  Title 1");
     EXPECT_EQ(stops, 0) << "the first chapter stops nothing";
     const struct
@@ -42,7 +42,7 @@ TEST_F(ChaptersFrame, PlayButtonFollowsThePlayer)
 
 TEST_F(ChaptersFrame, StopThenPlayReplaysTheSameFileWithoutAQuery)
 {
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     ASSERT_TRUE(waitFor([&] { return frame->TrackBar1->Position() > 3; }));
     const QString file = player->FileName();
     const QString duration = frame->RzLabel2->text();
@@ -61,6 +61,7 @@ TEST_F(ChaptersFrame, StopThenPlayReplaysTheSameFileWithoutAQuery)
     // With the database down, a query would fail.
     c.engine.SetActive(false);
     QTest::mouseClick(frame->btnMagic, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return caption() == "Pause" || !errors.isEmpty(); }));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(caption(), "Pause");
     EXPECT_EQ(player->FileName(), file);
@@ -71,13 +72,13 @@ TEST_F(ChaptersFrame, StopThenPlayReplaysTheSameFileWithoutAQuery)
 
 TEST_F(ChaptersFrame, ChoosingThePlayingChapterStartsItAgainFromANewFile)
 {
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     const QString first = player->FileName();
     ASSERT_TRUE(waitFor([&] { return player->CurrentFrame() > 5; }));
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     EXPECT_NE(player->FileName(), first);
     EXPECT_EQ(chapterFiles(), QStringList { QFileInfo(player->FileName()).fileName() });
-    EXPECT_EQ(stops, 1) << "the stop of the first run is handled inside PlayChapter";
+    EXPECT_EQ(stops, 1) << "the stop of the first run is handled before the next is set up";
     EXPECT_EQ(stopsWhileRunning, 0);
     EXPECT_EQ(caption(), "Pause");
     EXPECT_TRUE(frame->TrackBar1->isEnabled());
@@ -91,8 +92,9 @@ TEST_F(ChaptersFrame, ContinuousPlayMovesOnAndWrapsAfterTheEighth)
     for (const int chapter : { 3, 8 }) {
         const int next = ChapterMath::NextChapter(chapter);
         SCOPED_TRACE(chapter);
-        frame->PlayChapter(chapter);
-        ASSERT_TRUE(waitFor([&] { return frame->Chapter() == next; }));
+        ASSERT_TRUE(play(chapter));
+        ASSERT_TRUE(waitFor(
+            [&] { return frame->Chapter() == next && player->Enabled() && caption() == "Pause"; }));
         EXPECT_EQ(pane.text(), QStringLiteral("Chapter %1:  Title %1").arg(next));
         // Some time in the next chapter: it keeps playing.
         QTest::qWait(200);
@@ -107,7 +109,7 @@ TEST_F(ChaptersFrame, ContinuousPlayMovesOnAndWrapsAfterTheEighth)
 
 TEST_F(ChaptersFrame, WithoutContinuousPlayTheEndStops)
 {
-    frame->PlayChapter(3);
+    ASSERT_TRUE(play(3));
     ASSERT_TRUE(waitFor([&] { return caption() == "Play"; }));
     EXPECT_EQ(frame->Chapter(), 3);
     EXPECT_FALSE(player->Enabled());
@@ -120,7 +122,7 @@ TEST_F(ChaptersFrame, WithoutContinuousPlayTheEndStops)
 
 TEST_F(ChaptersFrame, LeavingThePageWhilePausedGivesPlay)
 {
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     QTest::mouseClick(frame->btnMagic, Qt::LeftButton);
     ASSERT_EQ(caption(), "Resume");
     // The main window calls the stop handler directly; the player's own stop
@@ -140,7 +142,7 @@ TEST_F(ChaptersFrame, CloseDownLeavesNoChapterFileAndNoHandlerRunsAfter)
     const QString temp = install.TempPath();
     TestVideos::Write(temp, QStringLiteral("{11111111-2222-3333-4444-555555555555}.pnk"), "old");
     TestVideos::Write(temp, QStringLiteral(".hidden.pnk"), "old");
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     ASSERT_EQ(chapterFiles().size(), 1) << "files of earlier runs go before each chapter";
     TestVideos::Write(temp, QStringLiteral("late.pnk"), "old");
     ASSERT_TRUE(waitFor([&] { return frame->TrackBar1->Position() > 2; }));
@@ -164,6 +166,7 @@ TEST_F(ChaptersFrame, CloseDownLeavesNoChapterFileAndNoHandlerRunsAfter)
 TEST_F(ChaptersFrame, AChapterThatIsNoVideoNamesTheChapterAndShowsPlay)
 {
     Application::guard([&] { frame->PlayChapter(5); });
+    ASSERT_TRUE(refused());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(
         QLatin1String("Chapter 5 \"Title 5\" cannot be played: it is not a video file")))
@@ -177,6 +180,7 @@ TEST_F(ChaptersFrame, AChapterThatIsNoVideoNamesTheChapterAndShowsPlay)
     EXPECT_EQ(frame->RzLabel2->text(), "0.00");
     // The play button tries the same file again and fails the same way.
     QTest::mouseClick(frame->btnMagic, Qt::LeftButton);
+    ASSERT_TRUE(refused(1));
     ASSERT_EQ(errors.size(), 2);
     EXPECT_EQ(errors[1], errors[0]);
     EXPECT_EQ(caption(), "Play");
@@ -185,9 +189,9 @@ TEST_F(ChaptersFrame, AChapterThatIsNoVideoNamesTheChapterAndShowsPlay)
 
 TEST_F(ChaptersFrame, AFailedFetchLeavesTheStatusAndStopsThePrevious)
 {
-    frame->PlayChapter(2);
+    ASSERT_TRUE(play(2));
     c.engine.SetActive(false);
-    Application::guard([&] { frame->PlayChapter(6); });
+    EXPECT_FALSE(play(6));
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(pane.text(), "Chapter 2:  Title 2");
     EXPECT_EQ(caption(), "Play");
@@ -198,7 +202,7 @@ TEST_F(ChaptersFrame, AFailedFetchLeavesTheStatusAndStopsThePrevious)
 
 TEST_F(ChaptersFrame, PressHoldsPlaybackAndReleaseResumesWhereTheThumbIs)
 {
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     TrackBar *bar = frame->TrackBar1;
     ASSERT_TRUE(waitFor([&] { return bar->Max() != 10000 && bar->Position() > 0; }));
     const int max = bar->Max();
@@ -239,7 +243,7 @@ TEST_F(ChaptersFrame, PressHoldsPlaybackAndReleaseResumesWhereTheThumbIs)
 
 TEST_F(ChaptersFrame, PressWhilePausedSeeksAndStaysPaused)
 {
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     ASSERT_TRUE(waitFor([&] { return frame->TrackBar1->Max() != 10000; }));
     QTest::mouseClick(frame->btnMagic, Qt::LeftButton);
     ASSERT_TRUE(player->Paused());
@@ -257,7 +261,7 @@ TEST_F(ChaptersFrame, PressWhilePausedSeeksAndStaysPaused)
 // A chapter has ended: the bar is disabled at 0 and takes no press.
 TEST_F(ChaptersFrame, APressOnTheDisabledSeekBarMovesNothing)
 {
-    frame->PlayChapter(3);
+    ASSERT_TRUE(play(3));
     ASSERT_TRUE(waitFor([&] { return caption() == "Play"; }));
     TrackBar *bar = frame->TrackBar1;
     ASSERT_FALSE(bar->isEnabled());
@@ -271,7 +275,7 @@ TEST_F(ChaptersFrame, APressOnTheDisabledSeekBarMovesNothing)
 
 TEST_F(ChaptersFrame, ResizeChoosesTheModeAndLaysTheRowOut)
 {
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     const struct
     {
         int width;

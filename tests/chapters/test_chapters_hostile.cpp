@@ -109,7 +109,7 @@ TEST_F(ChaptersFrame, ASessionDescriptionChapterIsRefusedAndOpensNoSocket)
         install.DataPath(), "UPDATE Chapters SET RawData = ? WHERE Chapter = 6", description);
     {
         const UdpPortWatch watch(port);
-        Application::guard([&] { frame->PlayChapter(6); });
+        EXPECT_FALSE(play(6));
         EXPECT_FALSE(watch.Seen()) << "the player listened on port " << port;
     }
     ASSERT_EQ(errors.size(), 1);
@@ -173,7 +173,7 @@ TEST_F(ChaptersFrame, AChapterThatNamesOtherFilesIsRefusedAndOpensNothingElse)
                 QString::fromLatin1(format.text).arg(QString::fromLatin1(name)).toUtf8());
             errors.clear();
             OpenWatch watch({ temp, QDir(temp).filePath(QStringLiteral("sub")), elsewhere.path() });
-            Application::guard([&] { frame->PlayChapter(6); });
+            EXPECT_FALSE(play(6));
             // Anything started late shows up here.
             QTest::qWait(200);
             // Chapter files (this one, and the one before when it is
@@ -195,7 +195,7 @@ TEST_F(ChaptersFrame, AChapterThatNamesOtherFilesIsRefusedAndOpensNothingElse)
     }
     // Real chapters still play after all of them.
     errors.clear();
-    frame->PlayChapter(1);
+    EXPECT_TRUE(play(1));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(caption(), "Pause");
 }
@@ -210,11 +210,11 @@ TEST_F(ChaptersFrame, AnotherCopysNewChapterLeavesThePlayingChapterFile)
     other.resize(796, 592);
     other.Init();
 
-    frame->PlayChapter(1);
+    ASSERT_TRUE(play(1));
     const QString playing = player->FileName();
     // A file left by a copy that has ended is nobody's.
     TestVideos::Write(install.TempPath(), QStringLiteral("{0-left-by-an-ended-copy}.pnk"), "old");
-    other.PlayChapter(2);
+    EXPECT_TRUE(play(2, &other));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(playing)) << "the other copy deleted the playing chapter file";
     QStringList expected { QFileInfo(playing).fileName(),
@@ -227,8 +227,9 @@ TEST_F(ChaptersFrame, AnotherCopysNewChapterLeavesThePlayingChapterFile)
     // Stopped, the chapter stays the first copy's: "Play" plays it again.
     QTest::mouseClick(frame->btnStop, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return stops == 1; }));
-    other.PlayChapter(3);
+    EXPECT_TRUE(play(3, &other));
     QTest::mouseClick(frame->btnMagic, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return caption() == "Pause" || !errors.isEmpty(); }));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(caption(), "Pause");
     EXPECT_EQ(player->FileName(), playing);
@@ -291,7 +292,7 @@ TEST_F(ChaptersFrame, ATempFolderForOneAndAHalfChaptersTakesTenChanges)
     }
     for (int change = 1; change <= 10; ++change) {
         SCOPED_TRACE(change);
-        Application::guard([&] { frame->PlayChapter(1); });
+        EXPECT_TRUE(play(1));
         ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_EQ(caption(), "Pause");
         EXPECT_EQ(chapterFiles().size(), 1);

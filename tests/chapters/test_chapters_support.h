@@ -96,6 +96,31 @@ protected:
         return QTest::qWaitFor(done, ms);
     }
 
+    // Chooses `chapter` on `on` (the fixture's frame unless given) and lets
+    // the event loop run until it plays or its failure is reported: true
+    // when it plays.
+    bool play(int chapter, TfmeChapters *on = nullptr)
+    {
+        TfmeChapters &chosen = on ? *on : *frame;
+        VideoPlayer &its = *chosen.VLDSVideoPlayer1;
+        const QString before = its.FileName();
+        const qsizetype failures = errors.size();
+        Application::guard([&] { chosen.PlayChapter(chapter); });
+        const auto plays = [&] {
+            return its.FileName() != before && its.Enabled()
+                && chosen.btnMagic->text() == QLatin1String("Pause");
+        };
+        if (!waitFor([&] { return plays() || errors.size() > failures; }))
+            ADD_FAILURE() << "chapter " << chapter << " neither plays nor fails";
+        return plays();
+    }
+
+    // Lets the event loop run until a failure is reported: true when one is.
+    bool refused(qsizetype failuresBefore = 0)
+    {
+        return waitFor([&] { return errors.size() > failuresBefore; });
+    }
+
     QString caption() const { return frame->btnMagic->text(); }
     QStringList chapterFiles() const
     {

@@ -146,10 +146,13 @@ TEST_F(MediaDisplayTest, PictureOfWidePixelsKeepsItsShownProportions)
     display->resize(640, 480);
     player->SetFileName(wide);
     player->SetPaused(true);
-    player->Start();
     // Stored 160 x 120, shown 320 x 120: 640 x 240 in the middle of the display,
-    // known when Start returns, as the caller lays its controls out then.
-    EXPECT_EQ(display->ImageRect(), QRect(0, 120, 640, 240));
+    // known when the start is reported, as the caller lays its controls out then.
+    QRect atStart;
+    player->OnStarted = [&](QObject *) { atStart = display->ImageRect(); };
+    player->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atStart.isValid(); }, kWaitMs));
+    EXPECT_EQ(atStart, QRect(0, 120, 640, 240));
 }
 
 TEST_F(MediaDisplayTest, RenderModesAreDifferentResamplingMethods)

@@ -48,24 +48,44 @@ protected:
         ASSERT_FALSE(clip.isEmpty());
         ASSERT_FALSE(shortClip.isEmpty());
         player = std::make_unique<VideoPlayer>();
+        player->OnStarted = [this](QObject *) { ++starts; };
+        player->OnStartFailed = [this](QObject *, const EVideoPlayerError &error) {
+            failures << error.message();
+            EXPECT_EQ(error.className(), QStringLiteral("EVideoPlayerError"));
+        };
         player->OnStop = [this](QObject *) { ++stops; };
         player->OnReset = [this](QObject *) { ++resets; };
         player->OnProgress
             = [this](QObject *, std::int64_t, std::int64_t, std::int64_t) { ++progresses; };
     }
 
-    // Starts `file`, paused when asked.
-    void start(const QString &file, bool paused = false)
+    // Starts `file`, paused when asked, and lets the event loop run until
+    // its start is reported: true when it plays.
+    bool start(const QString &file, bool paused = false)
     {
         player->SetFileName(file);
         player->SetPaused(paused);
+        const int before = starts;
+        failures.clear();
         player->Start();
+        if (!QTest::qWaitFor([&] { return starts > before || !failures.isEmpty(); }, kWaitMs))
+            ADD_FAILURE() << "no start reported for " << file.toStdString();
+        return starts > before && player->Enabled();
+    }
+
+    // Starts `file` and returns the message of its refusal (empty when it plays).
+    QString refusal(const QString &file)
+    {
+        start(file);
+        return failures.join(QLatin1Char('\n'));
     }
 
     static inline QTemporaryDir *folder = nullptr;
     static inline QString clip;
     static inline QString shortClip;
     std::unique_ptr<VideoPlayer> player;
+    int starts = 0;
+    QStringList failures;
     int stops = 0;
     int resets = 0;
     int progresses = 0;
@@ -79,7 +99,7 @@ TEST_F(MediaPlayerTest, StopIsPostedOnceAndOnlyForARunningPlayer)
     QCoreApplication::processEvents();
     EXPECT_EQ(stops, 0) << "a player that does not run raises no stop event";
 
-    start(clip);
+    ASSERT_TRUE(start(clip));
     EXPECT_TRUE(player->Enabled());
     EXPECT_TRUE(player->Open());
     EXPECT_FALSE(player->Paused());
@@ -89,15 +109,41 @@ TEST_F(MediaPlayerTest, StopIsPostedOnceAndOnlyForARunningPlayer)
     EXPECT_FALSE(player->Open());
     EXPECT_EQ(stops, 0) << "the stop event runs later, not inside Stop";
     player->Close(); // already closed: nothing more
-    QCoreApplication::processEvents();
-    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stops > 0; }, kWaitMs));
     spin(200);
     EXPECT_EQ(stops, 1);
 }
 
+// A start given up by Stop (or Close) reports nothing: neither its start,
+// nor its failure, nor a stop; so does one replaced by a new start.
+TEST_F(MediaPlayerTest, AStartGivenUpReportsNothing)
+{
+    const QString pictureless
+        = TestVideos::MakePictureless(folder->path(), QStringLiteral("pictureless.mkv"));
+    for (const QString &file : { clip, pictureless, QStringLiteral("/nonexistent/file.mp4") }) {
+        SCOPED_TRACE(file.toStdString());
+        player->SetFileName(file);
+        player->Start();
+        EXPECT_FALSE(player->Enabled()) << "it runs from its first picture on";
+        player->Stop();
+        spin(1000);
+        EXPECT_EQ(starts, 0);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        EXPECT_EQ(stops, 0);
+        EXPECT_FALSE(player->Enabled());
+    }
+    player->SetFileName(pictureless);
+    player->Start();
+    ASSERT_TRUE(start(clip));
+    spin(1500);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(player->Enabled());
+}
+
 TEST_F(MediaPlayerTest, PauseHoldsThePositionAndResumeGoesOn)
 {
-    start(clip);
+    ASSERT_TRUE(start(clip));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->CurrentTime() > 2'000'000; }, kWaitMs))
         << "playback advances with no display connected";
     player->Pause();
@@ -116,7 +162,7 @@ TEST_F(MediaPlayerTest, PauseHoldsThePositionAndResumeGoesOn)
 
 TEST_F(MediaPlayerTest, StartsPausedWhenPausedIsSetAndReplaysFromTheBeginning)
 {
-    start(clip, true);
+    ASSERT_TRUE(start(clip, true));
     spin(300);
     EXPECT_TRUE(player->Paused());
     EXPECT_EQ(player->CurrentTime(), 0);
@@ -124,8 +170,7 @@ TEST_F(MediaPlayerTest, StartsPausedWhenPausedIsSetAndReplaysFromTheBeginning)
     player->Resume();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->CurrentTime() > 3'000'000; }, kWaitMs));
     // Start on a running player: from the beginning again, with no stop event.
-    player->Pause();
-    player->Start();
+    ASSERT_TRUE(start(clip, true));
     EXPECT_LT(player->CurrentTime(), 1'000'000);
     spin(200);
     EXPECT_EQ(stops, 0);
@@ -133,7 +178,7 @@ TEST_F(MediaPlayerTest, StartsPausedWhenPausedIsSetAndReplaysFromTheBeginning)
 
 TEST_F(MediaPlayerTest, ClearedHandlersNeverRunEvenForQueuedEvents)
 {
-    start(clip);
+    ASSERT_TRUE(start(clip));
     ASSERT_TRUE(QTest::qWaitFor([&] { return progresses > 0; }, kWaitMs));
     // One pass reads mpv's news and posts a progress event for the next pass.
     QThread::msleep(200);
@@ -149,13 +194,14 @@ TEST_F(MediaPlayerTest, ClearedHandlersNeverRunEvenForQueuedEvents)
 
 TEST_F(MediaPlayerTest, NoProgressArrivesAfterAStop)
 {
-    start(clip);
+    ASSERT_TRUE(start(clip));
     ASSERT_TRUE(QTest::qWaitFor([&] { return progresses > 0; }, kWaitMs));
     // One pass reads mpv's news and posts a progress event for the next pass.
     QThread::msleep(200);
     QCoreApplication::processEvents();
     player->Stop();
     const int progressesBefore = progresses;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stops > 0; }, kWaitMs));
     spin(300);
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(progresses, progressesBefore);
@@ -166,8 +212,9 @@ TEST_F(MediaPlayerTest, FailureInAHandlerGoesToTheApplicationHandler)
     QStringList shown;
     Application::setErrorSink([&](const QString &, const QString &message) { shown << message; });
     player->OnStop = [](QObject *) { throw EFileError(QStringLiteral("handler failed")); };
-    start(clip);
+    ASSERT_TRUE(start(clip));
     player->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, kWaitMs));
     spin(100);
     Application::setErrorSink({});
     EXPECT_EQ(shown, QStringList { QStringLiteral("handler failed") });
@@ -175,9 +222,9 @@ TEST_F(MediaPlayerTest, FailureInAHandlerGoesToTheApplicationHandler)
 
 TEST_F(MediaPlayerTest, StopEventOfAnEarlierRunIsDroppedOnceANewRunStarted)
 {
-    start(clip);
+    ASSERT_TRUE(start(clip));
     player->Stop();
-    start(clip); // before the stop event was delivered
+    ASSERT_TRUE(start(clip)); // Start comes before the stop event is delivered
     spin(200);
     EXPECT_EQ(stops, 0);
     EXPECT_TRUE(player->Enabled());
@@ -185,7 +232,7 @@ TEST_F(MediaPlayerTest, StopEventOfAnEarlierRunIsDroppedOnceANewRunStarted)
 
 TEST_F(MediaPlayerTest, EndWithoutLoopStopsAndPostsTheStopEvent)
 {
-    start(shortClip);
+    ASSERT_TRUE(start(shortClip));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stops > 0; }, kWaitMs));
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(resets, 0);
@@ -196,7 +243,7 @@ TEST_F(MediaPlayerTest, EndWithoutLoopStopsAndPostsTheStopEvent)
 TEST_F(MediaPlayerTest, EndWithLoopGoesBackToTheStartAndPostsReset)
 {
     player->SetLoop(true);
-    start(shortClip);
+    ASSERT_TRUE(start(shortClip));
     ASSERT_TRUE(QTest::qWaitFor([&] { return resets > 0; }, kWaitMs));
     EXPECT_TRUE(player->Enabled());
     // A second end proves it went back to the start.
@@ -208,7 +255,7 @@ TEST_F(MediaPlayerTest, CountsAndTimesComeFromDurationAndFrameRate)
 {
     EXPECT_EQ(player->FramesCount(), 0);
     EXPECT_EQ(player->DurationTime(), 0);
-    start(clip, true);
+    ASSERT_TRUE(start(clip, true));
     EXPECT_EQ(player->FramesCount(), 50);
     EXPECT_NEAR(double(player->DurationTime()), 2e7, 0.05e7);
     EXPECT_EQ(player->CurrentFrame(), 0);
@@ -219,7 +266,7 @@ TEST_F(MediaPlayerTest, CurrentFrameSeeksExactlyToAFrameAndShowsIt)
     VideoDisplay display;
     display.resize(160, 120);
     player->SetDisplay(&display);
-    start(clip, true);
+    ASSERT_TRUE(start(clip, true));
 
     struct Seek
     {
@@ -290,25 +337,18 @@ TEST_F(MediaPlayerTest, FileThatIsNotAVideoFailsToStartWithItsOwnError)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        player->SetFileName(c.path);
-        try {
-            player->Start();
-            ADD_FAILURE() << "Start accepted it";
-        } catch (const EVideoPlayerError &error) {
-            EXPECT_TRUE(error.message().contains(QFileInfo(c.path).fileName()))
-                << error.message().toStdString();
-            EXPECT_EQ(error.className(), QStringLiteral("EVideoPlayerError"));
-            // Refused for what it holds, not after the start's time ran out.
-            EXPECT_FALSE(error.message().contains(QStringLiteral("does not start")));
-        }
+        const QString message = refusal(c.path);
+        EXPECT_EQ(failures.size(), 1);
+        EXPECT_TRUE(message.contains(QFileInfo(c.path).fileName())) << message.toStdString();
+        // Refused for what it holds, not after the start's time ran out.
+        EXPECT_FALSE(message.contains(QStringLiteral("does not start"))) << message.toStdString();
         EXPECT_FALSE(player->Enabled());
         EXPECT_FALSE(player->Open());
     }
-    // The player is still usable, and no failed start posted anything.
+    // The player is still usable, and no failed start posted anything else.
     spin(200);
-    EXPECT_EQ(stops + resets + progresses, 0);
-    start(clip);
-    EXPECT_TRUE(player->Enabled());
+    EXPECT_EQ(starts + stops + resets + progresses, 0);
+    EXPECT_TRUE(start(clip));
 }
 
 // Each container a video is read as plays, whatever the file's name says.
@@ -338,8 +378,7 @@ TEST_F(MediaPlayerTest, EveryVideoContainerPlays)
             { QStringLiteral("-i"), shortClip, QStringLiteral("-an"), QStringLiteral("-c:v"),
                 QString::fromLatin1(c.codec), QStringLiteral("-f"), QString::fromLatin1(c.format) },
             path));
-        EXPECT_NO_THROW(start(path));
-        EXPECT_TRUE(player->Enabled());
+        EXPECT_TRUE(start(path)) << failures.join('\n').toStdString();
         EXPECT_GT(player->FramesCount(), 0);
         player->Stop();
     }
@@ -347,7 +386,7 @@ TEST_F(MediaPlayerTest, EveryVideoContainerPlays)
 
 TEST_F(MediaPlayerTest, QueuedEventsOfADestroyedPlayerAreDropped)
 {
-    start(clip);
+    ASSERT_TRUE(start(clip));
     player->Stop();
     player.reset();
     spin(100);
@@ -368,21 +407,48 @@ QStringList OpenFiles()
     return files;
 }
 
-// Stop returns only once mpv has closed the file, so it can be deleted with
-// its space freed at once; so does a start that fails.
+// The stop event comes only once mpv has closed the file, so the file can
+// be deleted with its space freed at once; so does the failure of a start,
+// and work waiting for the player to let go of its files.
 TEST_F(MediaPlayerTest, StopAndAFailedStartLeaveTheFileClosed)
 {
-    start(clip);
+    const QString spoilt = TestVideos::Write(folder->path(), QStringLiteral("spoilt.mp4"),
+        TestVideos::Head(clip, 4096) + TestVideos::Garbage(100000));
+    QStringList openAtEvent;
+    const auto noteOpen = [&](const char *event) {
+        const QStringList open = OpenFiles();
+        if (open.contains(clip) || open.contains(spoilt))
+            openAtEvent << QString::fromLatin1(event);
+    };
+    player->OnStop = [&](QObject *) {
+        noteOpen("stop");
+        ++stops;
+    };
+    player->OnStartFailed = [&](QObject *, const EVideoPlayerError &error) {
+        noteOpen("start failed");
+        failures << error.message();
+    };
+    bool closed = false;
+
+    ASSERT_TRUE(start(clip));
     spin(200);
     ASSERT_TRUE(OpenFiles().contains(clip)) << "mpv reads the file while it plays";
     player->Stop();
-    EXPECT_FALSE(OpenFiles().contains(clip)) << "still open after Stop";
+    player->WhenClosed([&] {
+        noteOpen("closed");
+        closed = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stops == 1 && closed; }, kWaitMs));
 
-    const QString spoilt = TestVideos::Write(folder->path(), QStringLiteral("spoilt.mp4"),
-        TestVideos::Head(clip, 4096) + TestVideos::Garbage(100000));
-    player->SetFileName(spoilt);
-    EXPECT_THROW(player->Start(), EVideoPlayerError);
-    EXPECT_FALSE(OpenFiles().contains(spoilt)) << "still open after a failed start";
+    EXPECT_FALSE(refusal(spoilt).isEmpty());
+    closed = false;
+    player->WhenClosed([&] {
+        noteOpen("closed after a failed start");
+        closed = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, kWaitMs));
+    EXPECT_EQ(openAtEvent.join(QLatin1String(", ")).toStdString(), "")
+        << "the file was still open at these events";
 }
 
 // Files planted beside a chapter in the shared folder (a cover picture,
@@ -407,11 +473,11 @@ TEST_F(MediaPlayerTest, NothingBesideTheFileIsOpened)
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir).constData(), IN_OPEN), 0);
-    player->SetFileName(sound);
-    EXPECT_THROW(player->Start(), EVideoPlayerError) << "a sound alone is no video";
-    start(video);
+    EXPECT_FALSE(refusal(sound).isEmpty()) << "a sound alone is no video";
+    EXPECT_TRUE(start(video));
     spin(300);
     player->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stops > 0; }, kWaitMs));
 
     QStringList opened;
     alignas(inotify_event) char buffer[8192];

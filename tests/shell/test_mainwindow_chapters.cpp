@@ -12,6 +12,7 @@
 #include "support/TestVideos.h"
 #include "test_mainwindow_support.h"
 
+#include <QDeadlineTimer>
 #include <QFontInfo>
 #include <QMenu>
 #include <QTest>
@@ -46,6 +47,38 @@ protected:
     }
 
     TfmeChapters *frame() const { return dynamic_cast<TfmeChapters *>(window->FChaptersFrame); }
+    // Lets the event loop run until the chosen chapter plays or its failure
+    // is reported: true when it plays.
+    bool playing()
+    {
+        const auto plays = [&] {
+            return frame() && frame()->VLDSVideoPlayer1->Enabled()
+                && frame()->btnMagic->text() == QLatin1String("Pause");
+        };
+        if (!QTest::qWaitFor([&] { return plays() || !errors.isEmpty(); }, 10000))
+            ADD_FAILURE() << "the chapter neither plays nor fails";
+        return plays();
+    }
+    // Chapter 5 holds a video track without pictures and 30 s of sound.
+    void chapter5WithoutPictures()
+    {
+        const QString pictureless
+            = TestVideos::MakePictureless(s_clips->path(), QStringLiteral("pictureless.mkv"));
+        ASSERT_FALSE(pictureless.isEmpty());
+        ChangeContent(TAppInfo::CommonDataPath(),
+            "UPDATE Chapters SET RawData = ? WHERE Chapter = 5",
+            TestVideos::Head(pictureless, 1 << 30));
+    }
+    // Chapter 5 chosen, runs the event loop one pass at a time until its file
+    // is fetched and given to the player: a click made then lands while the
+    // player opens the file, before it can answer.
+    void untilChapter5Opens()
+    {
+        QDeadlineTimer deadline(10000);
+        while (pane() != "Chapter 5:  Clip 5" && errors.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        ASSERT_EQ(pane(), "Chapter 5:  Clip 5");
+    }
     QStringList chapterFiles() const
     {
         return QDir(TAppInfo::TempPath())
@@ -60,6 +93,7 @@ TEST_F(MainWindowChapters, AChapterPlaysAndTheCalculatorStopsIt)
 {
     window->actChapter[2]->trigger();
     ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(playing());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(page(), "tabChapters");
     EXPECT_EQ(pane(), "Chapter 3:  Clip 3");
@@ -88,6 +122,7 @@ TEST_F(MainWindowChapters, ContinuousPlayReachesThePlayerAndChaptersFollow)
 
     // The pop-up's items are the window's chapter actions.
     frame()->mnuPopup->actions().at(7)->trigger();
+    EXPECT_TRUE(playing());
     EXPECT_EQ(page(), "tabChapters");
     EXPECT_EQ(pane(), "Chapter 8:  Clip 8");
     EXPECT_EQ(frame()->Chapter(), 8);
@@ -96,15 +131,107 @@ TEST_F(MainWindowChapters, ContinuousPlayReachesThePlayerAndChaptersFollow)
 TEST_F(MainWindowChapters, ClosingWhileAChapterPlaysLeavesNoChapterFile)
 {
     window->actChapter[0]->trigger();
+    ASSERT_TRUE(playing());
     ASSERT_EQ(chapterFiles().size(), 1);
-    TfmeChapters *playing = frame();
+    TfmeChapters *played = frame();
     window->close();
     EXPECT_TRUE(chapterFiles().isEmpty());
-    playing->RzLabel1->setText(QStringLiteral("closed"));
+    played->RzLabel1->setText(QStringLiteral("closed"));
     QTest::qWait(200);
-    EXPECT_EQ(playing->RzLabel1->text(), "closed") << "no progress after the close";
-    EXPECT_EQ(playing->btnMagic->text(), "Pause") << "no stop handler after the close";
+    EXPECT_EQ(played->RzLabel1->text(), "closed") << "no progress after the close";
+    EXPECT_EQ(played->btnMagic->text(), "Pause") << "no stop handler after the close";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// While a chapter without pictures starts, the window takes clicks, at once
+// after the choice or while the player opens the chapter's file, and each
+// ends in a sound state with nothing said of the chapter that was starting:
+// another chapter plays, the calculator shows, the stop button stops.
+TEST_F(MainWindowChapters, WhatIsClickedDuringAStartIsDoneAndNothingIsSaidOfTheStart)
+{
+    ASSERT_NO_FATAL_FAILURE(chapter5WithoutPictures());
+
+    enum class Click { OtherChapter, Calculator, StopButton };
+    const struct
+    {
+        const char *name;
+        bool opening;
+        Click click;
+    } cases[] = {
+        { "another chapter at once", false, Click::OtherChapter },
+        { "another chapter while the file opens", true, Click::OtherChapter },
+        { "the calculator at once", false, Click::Calculator },
+        { "the calculator while the file opens", true, Click::Calculator },
+        { "the stop button at once", false, Click::StopButton },
+        { "the stop button while the file opens", true, Click::StopButton },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        // The pane then tells when chapter 5 is fetched.
+        window->sbarChapterTitle->clear();
+        QTest::mouseClick(window->btnChapter[4], Qt::LeftButton);
+        if (c.opening) {
+            ASSERT_NO_FATAL_FAILURE(untilChapter5Opens());
+        }
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        switch (c.click) {
+        case Click::OtherChapter:
+            QTest::mouseClick(window->btnChapter[0], Qt::LeftButton);
+            EXPECT_TRUE(playing()) << errors.join('\n').toStdString();
+            break;
+        case Click::Calculator:
+            window->actMinPmtCalc->trigger();
+            break;
+        case Click::StopButton:
+            QTest::mouseClick(frame()->btnStop, Qt::LeftButton);
+            break;
+        }
+        // Long enough for the refusal of the chapter without pictures.
+        QTest::qWait(2500);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        const bool other = c.click == Click::OtherChapter;
+        EXPECT_EQ(frame()->VLDSVideoPlayer1->Enabled(), other);
+        EXPECT_EQ(frame()->btnMagic->text(), other ? "Pause" : "Play");
+        EXPECT_EQ(frame()->VLImageDisplay1->HasPicture(), other);
+        switch (c.click) {
+        case Click::OtherChapter:
+            EXPECT_EQ(frame()->Chapter(), 1);
+            EXPECT_EQ(pane(), "Chapter 1:  Clip 1");
+            EXPECT_EQ(chapterFiles().size(), 1);
+            break;
+        case Click::Calculator:
+            EXPECT_EQ(page(), "tabCalculators");
+            EXPECT_EQ(pane(), "Minimum Payment Calculator");
+            break;
+        case Click::StopButton:
+            // Stopped before it was fetched, the chapter is not shown.
+            EXPECT_EQ(page(), "tabChapters");
+            EXPECT_EQ(pane(), c.opening ? "Chapter 5:  Clip 5" : "");
+            break;
+        }
+    }
+}
+
+// Closing the window while a chapter starts ends the start: no handler of
+// the player runs afterwards, nothing is said and no chapter file stays.
+TEST_F(MainWindowChapters, ClosingDuringAStartEndsItQuietly)
+{
+    ASSERT_NO_FATAL_FAILURE(chapter5WithoutPictures());
+    QTest::mouseClick(window->btnChapter[4], Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(untilChapter5Opens());
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    TfmeChapters *starting = frame();
+    window->close();
+    EXPECT_TRUE(chapterFiles().isEmpty());
+    starting->RzLabel1->setText(QStringLiteral("closed"));
+    QTest::qWait(2500);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(starting->RzLabel1->text(), "closed") << "a handler ran after the close";
+    EXPECT_EQ(starting->btnMagic->text(), "Play");
+    EXPECT_FALSE(starting->VLDSVideoPlayer1->Enabled());
+    EXPECT_TRUE(chapterFiles().isEmpty());
 }
 
 // A chapter's title comes from the content database: markup in it is shown
@@ -115,6 +242,7 @@ TEST_F(MainWindowChapters, ATitleIsShownAsWrittenInTheStatusPane)
     ChangeContent(
         TAppInfo::CommonDataPath(), "UPDATE Chapters SET Title = ? WHERE Chapter = 4", title);
     window->actChapter[3]->trigger();
+    EXPECT_TRUE(playing());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(pane(), QStringLiteral("Chapter 4:  ") + title);
     EXPECT_TRUE(LiteralText::ShowsAsWritten(*window->sbarChapterTitle));
@@ -127,6 +255,7 @@ TEST_F(MainWindowChapters, EveryWidgetDrawsInTheDesignFont)
 {
     window->actChapter[0]->trigger();
     ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(playing());
     for (const QWidget *widget : window->findChildren<QWidget *>()) {
         const QFont font = widget->font();
         const bool emboldened = font.family() == EmboldenedTahomaFamily();

@@ -296,12 +296,15 @@ TEST_F(MainWindowTest, WithoutContentAChapterShowsItsPageAndTheFetchError)
     auto *frame = dynamic_cast<TfmeChapters *>(window->FChaptersFrame);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->parentWidget(), window->tabChapters);
+    // The fetch follows from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 5000));
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(frame->btnMagic->text(), "Play");
     EXPECT_EQ(pane(), "Penwick") << "a failed fetch leaves the pane as it was";
 
     window->actChapter[1]->trigger();
     EXPECT_EQ(window->FChaptersFrame, frame) << "the frame is made once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errors.size() > 1; }, 5000));
     EXPECT_EQ(errors.size(), 2);
 
     const bool loop = window->mnuLoopChapter->isChecked();

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace TestVideos {
 
@@ -24,6 +26,8 @@ struct Clip
     int pixelAspect = 1;
     // The MP4 index before the pictures (as for streaming) instead of after.
     bool indexFirst = false;
+    // ffmpeg's name of the container.
+    const char *format = "mp4";
 };
 
 // Runs ffmpeg with `arguments` (bounded to 60 s); true when it made `path`.
@@ -50,8 +54,9 @@ inline bool RunFfmpeg(const QStringList &arguments, const QString &path)
 }
 
 // A clip of a moving test picture (a different picture every frame, key
-// frames far apart) with a tone when `audio`; H.264 in MP4 with its index at
-// the end unless `indexFirst`. Returns its path, or an empty string after a reported failure.
+// frames far apart) with a tone when `audio`; H.264 in `format` (MP4 with its
+// index at the end unless `indexFirst`). Returns its path, or an empty string after a reported
+// failure.
 inline QString Make(const QString &folder, const QString &name, const Clip &clip = {})
 {
     const QString path = QDir(folder).filePath(name);
@@ -73,8 +78,50 @@ inline QString Make(const QString &folder, const QString &name, const Clip &clip
     arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
               << QStringLiteral("ultrafast") << QStringLiteral("-g") << QStringLiteral("250")
               << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-f")
-              << QStringLiteral("mp4");
+              << QString::fromLatin1(clip.format);
     return RunFfmpeg(arguments, path) ? path : QString();
+}
+
+// A Matroska file with `seconds` of sound and a video track that holds no
+// picture: its every packet is dropped.
+inline QString MakePictureless(const QString &folder, const QString &name, double seconds = 30)
+{
+    const QString path = QDir(folder).filePath(name);
+    const QStringList arguments { QStringLiteral("-f"), QStringLiteral("lavfi"),
+        QStringLiteral("-i"),
+        QStringLiteral("sine=frequency=300:sample_rate=8000:duration=%1").arg(seconds),
+        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("testsrc2=size=160x120:rate=25:duration=1"), QStringLiteral("-map"),
+        QStringLiteral("1:v"), QStringLiteral("-map"), QStringLiteral("0:a"),
+        QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+        QStringLiteral("ultrafast"), QStringLiteral("-bsf:v"), QStringLiteral("noise=dropamount=1"),
+        QStringLiteral("-c:a"), QStringLiteral("libopus"), QStringLiteral("-b:a"),
+        QStringLiteral("6k"), QStringLiteral("-f"), QStringLiteral("matroska") };
+    return RunFfmpeg(arguments, path) ? path : QString();
+}
+
+// A Matroska file's bytes with the picture size its header declares changed
+// from `stored` to `declared`: the PixelWidth and PixelHeight elements, each
+// written in two bytes (sizes from 256 to 65535), are rewritten in place.
+// The pictures themselves keep their size.
+inline QByteArray WithDeclaredSize(QByteArray matroska, QSize stored, QSize declared)
+{
+    const auto element = [](char id, int value) {
+        const char bytes[] = { id, char(0x82), char(value >> 8), char(value & 0xFF) };
+        return QByteArray(bytes, sizeof bytes);
+    };
+    const char pixelWidth = char(0xB0);
+    const char pixelHeight = char(0xBA);
+    for (const auto &[id, from, to] : { std::tuple { pixelWidth, stored.width(), declared.width() },
+             std::tuple { pixelHeight, stored.height(), declared.height() } }) {
+        const QByteArray old = element(id, from);
+        if (matroska.count(old) != 1) {
+            ADD_FAILURE() << "the header does not hold " << from << " once";
+            return QByteArray();
+        }
+        matroska.replace(old, element(id, to));
+    }
+    return matroska;
 }
 
 // A sound file with no picture.

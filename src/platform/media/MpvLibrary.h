@@ -12,11 +12,15 @@ struct MpvLibrary
 {
 #define PENWICK_MPV_FUNCTIONS(X)                                                                   \
     X(mpv_command)                                                                                 \
+    X(mpv_command_ret)                                                                             \
     X(mpv_create)                                                                                  \
     X(mpv_error_string)                                                                            \
     X(mpv_free)                                                                                    \
+    X(mpv_free_node_contents)                                                                      \
     X(mpv_get_property)                                                                            \
     X(mpv_get_property_string)                                                                     \
+    X(mpv_hook_add)                                                                                \
+    X(mpv_hook_continue)                                                                           \
     X(mpv_initialize)                                                                              \
     X(mpv_observe_property)                                                                        \
     X(mpv_render_context_create)                                                                   \

@@ -5,24 +5,30 @@
 #include "platform/media/MpvLibrary.h"
 #include "platform/media/VideoDisplay.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace {
 
-// How long Start waits for the first picture, and Stop for mpv to close the
+// How long a start waits for the first picture of a file that neither shows
+// one nor moves on without one, and how long work waits for mpv to close a
 // file, before either gives up.
 constexpr int kStartTimeoutMs = 10000;
-constexpr int kStopTimeoutMs = 10000;
+constexpr int kCloseTimeoutMs = 10000;
+
+// The hook mpv runs once a file is opened and its tracks are known, before
+// any decoder is made.
+constexpr const char *kPreloadedHook = "on_preloaded";
 
 // The containers a video file is read as, by ffmpeg's names for them: MP4
 // and QuickTime, Matroska and WebM, AVI, MPEG transport and program streams,
@@ -56,12 +62,27 @@ struct VideoPlayer::Core
     // Set while a drain or a render is posted, so callbacks post once.
     std::atomic<bool> wakeupPending { false };
     std::atomic<bool> renderPending { false };
-    // Counts successful starts; a stop or reset event of an older run is dropped.
+    // Counts starts; every event carries the run it belongs to.
     quint64 run = 0;
+    // The run whose start outcome is still to be delivered; 0 for none.
+    quint64 outcomeRun = 0;
+    // The start in progress: the playlist entry of its file (-1: none),
+    // whether mpv has loaded it, and what was read of it then.
+    std::int64_t startEntry = -1;
+    bool startLoaded = false;
+    double startFps = 0;
+    QSize startSize;
+    QTimer startLimit;
+    // The entry mpv began last, and the entry that plays.
+    std::int64_t currentEntry = -1;
     std::int64_t entryId = -1;
     bool progressPending = false;
-    // Files given to mpv whose end it has not reported yet: it holds them open.
+    bool draining = false;
+    // Files mpv has begun and not yet ended: it holds them open.
     int filesOpen = 0;
+    // Work posted once no file is open, in order.
+    std::vector<std::function<void()>> whenClosed;
+    QTimer closeLimit;
     double fps = 0;
     QSize pictureSize;
     // A tiny aligned target for frames that are skipped (no display to show them).
@@ -99,27 +120,45 @@ QString readString(mpv_handle *mpv, const QByteArray &name)
     return text;
 }
 
-// The shown picture size of the file's first moving-picture track (neither
-// a still image nor an album cover); an empty size when it has none.
-QSize videoTrackSize(mpv_handle *mpv)
+// The track-list prefix of the file's first moving-picture track (neither a
+// still image nor an album cover); empty when it has none.
+QByteArray videoTrack(mpv_handle *mpv)
 {
     const std::int64_t count = readInt(mpv, "track-list/count");
     for (std::int64_t i = 0; i < count; ++i) {
         const QByteArray track = "track-list/" + QByteArray::number(i) + '/';
-        if (readString(mpv, track + "type") != QLatin1String("video"))
-            continue;
-        if (readString(mpv, track + "albumart") == QLatin1String("yes"))
-            continue;
-        if (readString(mpv, track + "image") == QLatin1String("yes"))
-            continue;
-        // Shown size: the stored width widened by the pixels' aspect when known.
-        const double pixelAspect = readDouble(mpv, (track + "demux-par").constData());
-        const double width = double(readInt(mpv, track + "demux-w"));
-        const QSize size(int(std::lround(pixelAspect > 0 ? width * pixelAspect : width)),
-            int(readInt(mpv, track + "demux-h")));
-        return size.isEmpty() ? QSize(1, 1) : size;
+        if (readString(mpv, track + "type") == QLatin1String("video")
+            && readString(mpv, track + "albumart") != QLatin1String("yes")
+            && readString(mpv, track + "image") != QLatin1String("yes"))
+            return track;
     }
-    return QSize();
+    return QByteArray();
+}
+
+// The picture size a track's header declares.
+QSize storedSize(mpv_handle *mpv, const QByteArray &track)
+{
+    return QSize(int(readInt(mpv, track + "demux-w")), int(readInt(mpv, track + "demux-h")));
+}
+
+// The shown picture size of a track: the stored width widened by the
+// pixels' aspect when known.
+QSize shownSize(mpv_handle *mpv, const QByteArray &track)
+{
+    const double pixelAspect = readDouble(mpv, (track + "demux-par").constData());
+    const QSize stored = storedSize(mpv, track);
+    const QSize size(
+        int(std::lround(pixelAspect > 0 ? stored.width() * pixelAspect : stored.width())),
+        stored.height());
+    return size.isEmpty() ? QSize(1, 1) : size;
+}
+
+// Whether pictures of `size` are within the largest played, either way round.
+bool playableSize(QSize size)
+{
+    const QSize largest(VideoPlayer::MaxPictureWidth, VideoPlayer::MaxPictureHeight);
+    return size.boundedTo(largest) == size
+        || size.transposed().boundedTo(largest) == size.transposed();
 }
 
 // Why a file did not open, in words for the user.
@@ -182,6 +221,8 @@ VideoPlayer::VideoPlayer(QObject *parent)
     const QByteArray audio = AudioOutput().toUtf8();
     const QByteArray formatOptions
         = QByteArray("protocol_whitelist=file,format_whitelist=[") + kVideoContainers + ']';
+    const QByteArray decoderOptions
+        = "max_pixels=" + QByteArray::number(qint64(MaxPictureWidth) * MaxPictureHeight);
     const std::pair<const char *, const char *> options[] = {
         { "config", "no" },
         { "terminal", "no" },
@@ -214,6 +255,9 @@ VideoPlayer::VideoPlayer(QObject *parent)
         // files past access-references) or a session description (network
         // ports) is refused. The brackets keep the list's commas in one value.
         { "demuxer-lavf-o", formatOptions.constData() },
+        // The decoder refuses a picture of more pixels than the largest
+        // played, also one whose size the file's header understates.
+        { "vd-lavc-o", decoderOptions.constData() },
         { "osd-level", "0" },
         // Nothing is loaded from beside the chapter file: the temporary
         // folder is shared, and a picture or sound planted there must never
@@ -237,6 +281,21 @@ VideoPlayer::VideoPlayer(QObject *parent)
     Mpv().mpv_observe_property(mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
     Mpv().mpv_observe_property(mpv, kWidth, "dwidth", MPV_FORMAT_INT64);
     Mpv().mpv_observe_property(mpv, kHeight, "dheight", MPV_FORMAT_INT64);
+    // The declared picture size is checked before anything is decoded.
+    Mpv().mpv_hook_add(mpv, 0, kPreloadedHook, 0);
+
+    m_core->startLimit.setSingleShot(true);
+    connect(&m_core->startLimit, &QTimer::timeout, this, [this] {
+        if (starting())
+            failStart(QStringLiteral("it does not start."));
+    });
+    m_core->closeLimit.setSingleShot(true);
+    connect(&m_core->closeLimit, &QTimer::timeout, this, [this] {
+        // Given up: a report that never comes must not hold every later
+        // piece of work as well.
+        m_core->filesOpen = 0;
+        closed();
+    });
 
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {
@@ -293,99 +352,123 @@ void VideoPlayer::SetFileName(const QString &fileName, const QString &mediaName)
     m_mediaName = mediaName;
 }
 
-void VideoPlayer::failStart(const QString &reason)
+QString VideoPlayer::mediaName() const
 {
-    stopMedia();
-    const QString media = m_mediaName.isEmpty()
+    return m_mediaName.isEmpty()
         ? QStringLiteral("The video \"%1\"").arg(QDir::toNativeSeparators(m_fileName))
         : m_mediaName;
-    throw EVideoPlayerError(QStringLiteral("%1 cannot be played: %2").arg(media, reason));
 }
 
 void VideoPlayer::Start()
 {
-    mpv_handle *mpv = m_core->mpv;
     if (m_fileName.isEmpty())
         throw EVideoPlayerError(QStringLiteral("No video file is given to the player."));
-    if (!QFileInfo(m_fileName).isFile())
-        failStart(QStringLiteral("the file does not exist."));
-    if (m_running)
-        stopMedia();
+    // Whatever ran or started before is given up with its events.
+    m_running = false;
+    m_core->entryId = -1;
+    m_core->progressPending = false;
     m_core->pictureSize = QSize();
+    endStart();
+    m_core->outcomeRun = ++m_core->run;
+    if (!QFileInfo(m_fileName).isFile()) {
+        failStart(QStringLiteral("the file does not exist."));
+        return;
+    }
 
     int pause = m_paused ? 1 : 0;
-    Mpv().mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &pause);
+    Mpv().mpv_set_property(m_core->mpv, "pause", MPV_FORMAT_FLAG, &pause);
     const QByteArray path = QFileInfo(m_fileName).absoluteFilePath().toUtf8();
     const char *command[] = { "loadfile", path.constData(), "replace", nullptr };
-    if (Mpv().mpv_command(mpv, command) < 0)
-        failStart(QStringLiteral("the file cannot be opened."));
-    ++m_core->filesOpen;
-
-    // Wait, bounded, for the first decoded picture of this file or its end.
-    const QDeadlineTimer deadline(kStartTimeoutMs);
+    mpv_node result {};
+    const int loaded = Mpv().mpv_command_ret(m_core->mpv, command, &result);
     std::int64_t entry = -1;
-    bool loaded = false;
-    double fps = 0;
-    QSize size;
-    for (;;) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
-            failStart(QStringLiteral("it does not start."));
-        const mpv_event *event = nextEvent(double(left) / 1000.0);
-        switch (event->event_id) {
-        case MPV_EVENT_START_FILE:
-            entry = static_cast<mpv_event_start_file *>(event->data)->playlist_entry_id;
-            break;
-        case MPV_EVENT_END_FILE: {
-            const auto *end = static_cast<mpv_event_end_file *>(event->data);
-            if (entry < 0 || end->playlist_entry_id != entry)
-                break;
-            failStart(end->reason == MPV_END_FILE_REASON_ERROR
-                    ? reasonOf(end->error)
-                    : QStringLiteral("it holds no picture."));
-        }
-        case MPV_EVENT_FILE_LOADED: {
-            if (entry < 0)
-                break;
-            // Everything Start needs is read now: once the first picture is
-            // on its way, a read would wait for mpv's core.
-            const QSize stored = videoTrackSize(mpv);
-            if (stored.isEmpty())
-                failStart(QStringLiteral("it is not a video."));
-            loaded = true;
-            fps = readDouble(mpv, "container-fps");
-            if (!(fps > 0))
-                fps = 25.0;
-            size = stored;
-            break;
-        }
-        case MPV_EVENT_PROPERTY_CHANGE: {
-            // With keep-open a file whose pictures cannot be decoded stays
-            // open at its end: that end before a first picture is a failure.
-            const auto *property = static_cast<mpv_event_property *>(event->data);
-            if (loaded && event->reply_userdata == kEofReached
-                && property->format == MPV_FORMAT_FLAG && *static_cast<int *>(property->data))
-                failStart(QStringLiteral("it holds no picture that can be shown."));
-            break;
-        }
-        case MPV_EVENT_VIDEO_RECONFIG:
-            if (!loaded)
-                break;
-            // The first picture is decoded. Later changes of the shown size
-            // arrive as property changes.
-            m_core->entryId = entry;
-            m_core->fps = fps;
-            m_core->pictureSize = size;
-            if (m_display)
-                m_display->setPictureSize(size);
-            ++m_core->run;
-            m_running = true;
-            return;
-        default:
-            handleEvent(*event);
-            break;
+    if (loaded >= 0 && result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            const mpv_node &value = result.u.list->values[i];
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0
+                && value.format == MPV_FORMAT_INT64)
+                entry = value.u.int64;
         }
     }
+    Mpv().mpv_free_node_contents(&result);
+    if (entry < 0) {
+        failStart(QStringLiteral("the file cannot be opened."));
+        return;
+    }
+    // What follows comes as mpv's events: the file begun, opened with its
+    // tracks known (the hook), loaded, and its first picture or its end.
+    m_core->startEntry = entry;
+    m_core->startLimit.start(kStartTimeoutMs);
+}
+
+bool VideoPlayer::starting() const
+{
+    return m_core->startEntry >= 0;
+}
+
+void VideoPlayer::endStart()
+{
+    m_core->startEntry = -1;
+    m_core->startLoaded = false;
+    m_core->startLimit.stop();
+}
+
+void VideoPlayer::failStart(const QString &reason)
+{
+    const quint64 run = m_core->run;
+    const EVideoPlayerError error(
+        QStringLiteral("%1 cannot be played: %2").arg(mediaName(), reason));
+    endStart();
+    stopMedia();
+    postWhenClosed([this, error, run] { deliverFailure(error, run); });
+}
+
+void VideoPlayer::startPreloaded()
+{
+    // The file is open and its tracks are known; nothing is decoded yet.
+    const QByteArray track = videoTrack(m_core->mpv);
+    if (track.isEmpty())
+        return; // refused once loaded, as having no video
+    const QSize stored = storedSize(m_core->mpv, track);
+    if (!playableSize(stored)) {
+        // No-break spaces keep a size on one line of a message.
+        failStart(QStringLiteral("its pictures, %1\u00A0x\u00A0%2, are larger than "
+                                 "%3\u00A0x\u00A0%4.")
+                      .arg(stored.width())
+                      .arg(stored.height())
+                      .arg(MaxPictureWidth)
+                      .arg(MaxPictureHeight));
+    }
+}
+
+void VideoPlayer::startLoaded()
+{
+    // Everything the start needs is read now: once the first picture is on
+    // its way, a read would wait for mpv's core.
+    const QByteArray track = videoTrack(m_core->mpv);
+    if (track.isEmpty()) {
+        failStart(QStringLiteral("it is not a video."));
+        return;
+    }
+    m_core->startLoaded = true;
+    m_core->startSize = shownSize(m_core->mpv, track);
+    m_core->startFps = readDouble(m_core->mpv, "container-fps");
+    if (!(m_core->startFps > 0))
+        m_core->startFps = 25.0;
+}
+
+void VideoPlayer::startShowsPicture()
+{
+    // The first picture is decoded. Later changes of the shown size arrive
+    // as property changes.
+    m_core->entryId = m_core->startEntry;
+    m_core->fps = m_core->startFps;
+    m_core->pictureSize = m_core->startSize;
+    endStart();
+    if (m_display)
+        m_display->setPictureSize(m_core->pictureSize);
+    m_running = true;
+    post(EventKind::Started);
 }
 
 void VideoPlayer::stopMedia()
@@ -395,39 +478,58 @@ void VideoPlayer::stopMedia()
     m_core->progressPending = false;
     const char *command[] = { "stop", nullptr };
     Mpv().mpv_command(m_core->mpv, command);
-    waitUntilClosed();
-}
-
-void VideoPlayer::waitUntilClosed()
-{
-    // "stop" only asks mpv's core to end the file; the core reports the end
-    // once it has taken the file's demuxer down and closed the file. Events
-    // arriving meanwhile belong to the run just stopped and are taken here.
-    const QDeadlineTimer deadline(kStopTimeoutMs);
-    while (m_core->filesOpen > 0) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0) {
-            // Given up: a report that never comes must not hold every later
-            // stop as well.
-            m_core->filesOpen = 0;
-            return;
-        }
-        handleEvent(*nextEvent(double(left) / 1000.0));
-    }
 }
 
 void VideoPlayer::Stop()
 {
-    if (!m_running)
+    // A start outcome still to come, or already queued, is dropped.
+    m_core->outcomeRun = 0;
+    const bool running = m_running;
+    if (!running && !starting())
         return;
+    endStart();
     stopMedia();
-    post(EventKind::Stop);
+    // mpv has run the stop when the command returns; the files it began
+    // before are in its queue now and are counted, so none is missed.
+    drainEvents();
+    if (running)
+        postStopEvent();
 }
 
 void VideoPlayer::Close()
 {
     // Stop closes the media too, so nothing is left open after it.
     Stop();
+}
+
+void VideoPlayer::WhenClosed(std::function<void()> next)
+{
+    postWhenClosed(std::move(next));
+}
+
+void VideoPlayer::postWhenClosed(std::function<void()> work)
+{
+    if (m_core->filesOpen == 0) {
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+        return;
+    }
+    m_core->whenClosed.push_back(std::move(work));
+    if (!m_core->closeLimit.isActive())
+        m_core->closeLimit.start(kCloseTimeoutMs);
+}
+
+void VideoPlayer::postStopEvent()
+{
+    postWhenClosed([this, run = m_core->run] { deliver(EventKind::Stop, run); });
+}
+
+void VideoPlayer::closed()
+{
+    m_core->closeLimit.stop();
+    std::vector<std::function<void()>> work;
+    work.swap(m_core->whenClosed);
+    for (std::function<void()> &next : work)
+        QMetaObject::invokeMethod(this, std::move(next), Qt::QueuedConnection);
 }
 
 void VideoPlayer::Pause()
@@ -493,30 +595,63 @@ std::int64_t VideoPlayer::DurationTime() const
 
 void VideoPlayer::drainEvents()
 {
+    // An event's data lasts only until the next event is taken, so a drain
+    // never runs inside another.
+    if (m_core->draining)
+        return;
+    m_core->draining = true;
     m_core->wakeupPending = false;
     for (;;) {
-        const mpv_event *event = nextEvent(0);
+        const mpv_event *event = Mpv().mpv_wait_event(m_core->mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
-            return;
+            break;
         handleEvent(*event);
     }
-}
-
-const mpv_event *VideoPlayer::nextEvent(double timeout)
-{
-    const mpv_event *event = Mpv().mpv_wait_event(m_core->mpv, timeout);
-    // Each file given to mpv ends with one end-of-file event, sent once mpv
-    // has closed it.
-    if (event->event_id == MPV_EVENT_END_FILE && m_core->filesOpen > 0)
-        --m_core->filesOpen;
-    return event;
+    m_core->draining = false;
 }
 
 void VideoPlayer::handleEvent(const mpv_event &event)
 {
+    const bool loadedStart = starting() && m_core->startLoaded;
     switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        ++m_core->filesOpen;
+        m_core->currentEntry = static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id;
+        break;
+    case MPV_EVENT_HOOK:
+        // mpv waits for every hook to be continued, also one of a file
+        // given up meanwhile.
+        if (starting() && !m_core->startLoaded && m_core->currentEntry == m_core->startEntry)
+            startPreloaded();
+        Mpv().mpv_hook_continue(m_core->mpv, static_cast<mpv_event_hook *>(event.data)->id);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (starting() && m_core->currentEntry == m_core->startEntry)
+            startLoaded();
+        break;
+    case MPV_EVENT_VIDEO_RECONFIG:
+        if (loadedStart)
+            startShowsPicture();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // Playback of a start sets off once every track is ready: without a
+        // picture it moves on with none.
+        if (loadedStart)
+            failStart(QStringLiteral("it holds no picture that can be shown."));
+        // Otherwise a seek has landed (also while paused): the position changed.
+        else if (m_running)
+            post(EventKind::Progress);
+        break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto *property = static_cast<mpv_event_property *>(event.data);
+        const bool atEnd = event.reply_userdata == kEofReached
+            && property->format == MPV_FORMAT_FLAG && *static_cast<int *>(property->data);
+        // With keep-open a file whose pictures cannot be decoded stays open
+        // at its end: that end before a first picture is a failure.
+        if (loadedStart && atEnd) {
+            failStart(QStringLiteral("it holds no picture that can be shown."));
+            break;
+        }
         if (!m_running)
             break;
         if (event.reply_userdata == kWidth || event.reply_userdata == kHeight) {
@@ -534,26 +669,30 @@ void VideoPlayer::handleEvent(const mpv_event &event)
         }
         if (event.reply_userdata == kTimePos && property->format == MPV_FORMAT_DOUBLE)
             post(EventKind::Progress);
-        else if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG
-            && *static_cast<int *>(property->data))
+        else if (atEnd)
             reachedEnd();
         break;
     }
-    case MPV_EVENT_PLAYBACK_RESTART:
-        // A seek has landed (also while paused): the position changed.
-        if (m_running)
-            post(EventKind::Progress);
-        break;
     case MPV_EVENT_END_FILE: {
+        // Each file mpv begins ends with one end-of-file event, sent once
+        // mpv has closed it.
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
-        if (!m_running || end->playlist_entry_id != m_core->entryId)
-            break;
-        if (end->reason == MPV_END_FILE_REASON_EOF)
-            reachedEnd();
-        else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-            stopMedia();
-            post(EventKind::Stop);
+        if (m_core->filesOpen > 0)
+            --m_core->filesOpen;
+        if (starting() && end->playlist_entry_id == m_core->startEntry) {
+            failStart(end->reason == MPV_END_FILE_REASON_ERROR
+                    ? reasonOf(end->error)
+                    : QStringLiteral("it holds no picture."));
+        } else if (m_running && end->playlist_entry_id == m_core->entryId) {
+            if (end->reason == MPV_END_FILE_REASON_EOF) {
+                reachedEnd();
+            } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                stopMedia();
+                postStopEvent();
+            }
         }
+        if (m_core->filesOpen == 0)
+            closed();
         break;
     }
     default:
@@ -572,7 +711,7 @@ void VideoPlayer::reachedEnd()
         return;
     }
     stopMedia();
-    post(EventKind::Stop);
+    postStopEvent();
 }
 
 void VideoPlayer::post(EventKind kind)
@@ -591,6 +730,16 @@ void VideoPlayer::deliver(EventKind kind, quint64 run)
 {
     // The handler set now is the one that runs: a cleared handler never runs.
     switch (kind) {
+    case EventKind::Started: {
+        if (!m_running || run != m_core->run || run != m_core->outcomeRun)
+            return;
+        m_core->outcomeRun = 0;
+        if (!OnStarted)
+            return;
+        const NotifyEvent handler = OnStarted;
+        Application::guard([&] { handler(this); });
+        return;
+    }
     case EventKind::Progress: {
         m_core->progressPending = false;
         if (!m_running || run != m_core->run || !OnProgress)
@@ -616,9 +765,24 @@ void VideoPlayer::deliver(EventKind kind, quint64 run)
     }
 }
 
+void VideoPlayer::deliverFailure(const EVideoPlayerError &error, quint64 run)
+{
+    if (run != m_core->run || run != m_core->outcomeRun)
+        return;
+    m_core->outcomeRun = 0;
+    if (!OnStartFailed)
+        return;
+    const FailureEvent handler = OnStartFailed;
+    Application::guard([&] { handler(this, error); });
+}
+
 void VideoPlayer::renderUpdate()
 {
     m_core->renderPending = false;
+    // The first picture of a start may come before the news that it is
+    // decoded; the news is taken first, so the picture is drawn.
+    if (starting())
+        drainEvents();
     if (Mpv().mpv_render_context_update(m_core->render) & MPV_RENDER_UPDATE_FRAME)
         renderPicture();
 }

@@ -15,15 +15,25 @@ PENWICK_DECLARE_EXCEPTION(EVideoPlayerError, Exception)
 
 // Plays one video file through libmpv and hands its pictures to a VideoDisplay.
 //
-// All calls are made on the user-interface thread. libmpv works on threads of
-// its own; its callbacks only post work to this object, which reads mpv's
-// events here and turns them into the three events below. Each event is
-// posted and runs later from the event loop (or a processEvents), never inside
-// the call that caused it. An event runs the handler that is set when it is
-// delivered: a handler cleared before delivery never runs, even for an event
-// already queued. A stop or reset event of a run that was followed by a new
-// Start is dropped, so it never acts on the new run; a progress event that
-// arrives after the player stopped is dropped too.
+// All calls are made on the user-interface thread, and none of them waits
+// for a file to open or close. libmpv works on threads of its own; its
+// callbacks only post work to this object, which reads mpv's events here and
+// turns them into the events below. Opening a file up to its first picture,
+// and closing it, take mpv from milliseconds to seconds; a wait for either
+// here would hold the whole window still, and a wait that ran the event loop
+// inside it would run a second start, or the window's close, inside the
+// first. So Start and Stop only begin them, and their outcomes arrive as
+// events while the window goes on painting and taking input.
+//
+// Each event is posted and runs later from the event loop (or a
+// processEvents), never inside the call that caused it. An event runs the
+// handler that is set when it is delivered: a handler cleared before delivery
+// never runs, even for an event already queued. Every event belongs to the
+// run of the Start before it, and an event of a run that a new Start has
+// replaced is dropped, so it never acts on the new run. The outcome of a
+// start (the started or the start-failed event) is dropped as well once
+// Stop or Close follows it; a progress event that arrives after the player
+// stopped is dropped too.
 //
 // Times are 64-bit counts of 100 ns; frames are 64-bit frame numbers from the
 // frame rate (frame n starts at n / fps seconds).
@@ -33,6 +43,7 @@ class VideoPlayer : public QObject
 
 public:
     using NotifyEvent = std::function<void(QObject *sender)>;
+    using FailureEvent = std::function<void(QObject *sender, const EVideoPlayerError &error)>;
     // StartSample 0, EndSample FramesCount, CurrentSample CurrentFrame.
     using ProgressEvent = std::function<void(QObject *sender, std::int64_t startSample,
         std::int64_t endSample, std::int64_t currentSample)>;
@@ -51,19 +62,34 @@ public:
     // "Chapter 3 "Title""; without one they name the file itself.
     void SetFileName(const QString &fileName, const QString &mediaName = QString());
 
-    // Plays FileName from its beginning, opening it first; paused when Paused
-    // is set. Returns once the first picture is decoded. Only that file is
-    // opened, read as one of a few video containers: a file that names other
-    // files to play (a list, a manifest) is refused. A file that cannot be
-    // opened, holds no video or does not start within a bounded time throws
-    // EVideoPlayerError with a message naming the media and the reason; the
-    // player then does not run, has let go of the file and raises no event. On a running player it
-    // starts over from the beginning without a stop event.
+    // The largest picture played, either way round: cinema 4K. The program
+    // draws every picture in software, and pictures this size are decoded
+    // and drawn in time on a two-core machine; far larger ones take seconds
+    // each and gigabytes of memory before a first one shows. A file whose
+    // header declares larger pictures is refused before any is decoded, and
+    // the decoder takes no picture of more pixels, whatever the header says.
+    static constexpr int MaxPictureWidth = 4096;
+    static constexpr int MaxPictureHeight = 2160;
+
+    // Begins to play FileName from its beginning, paused when Paused is set,
+    // and returns at once. Only that file is opened, read as one of a few
+    // video containers: a file that names other files to play (a list, a
+    // manifest) is refused. Once the first picture is decoded the player
+    // runs and the started event follows. A file is refused when it cannot
+    // be opened or holds no video, when its pictures are larger than the
+    // largest above, when its playback moves on with no picture, or when no
+    // picture comes within a bounded time: then the start-failed event
+    // follows, once mpv has let go of the file, with an EVideoPlayerError
+    // whose message names the media and the reason; the player does not
+    // run. On a running or starting player it starts over from the
+    // beginning without a stop event. Throws EVideoPlayerError when no file
+    // is given.
     void Start();
-    // A running player (also paused) stops, closes its media and posts the
-    // stop event; it returns once mpv has let go of the file (bounded, as the
-    // start is), so the file may be deleted and its space is free. On a
-    // player that does not run: nothing, no event.
+    // A running player (also paused) stops and closes its media; the stop
+    // event follows once mpv has let go of the file (bounded), so the file
+    // may then be deleted and its space is free. A start in progress is
+    // given up without an event. On a player that neither runs nor starts:
+    // nothing, no event.
     void Stop();
     // Stop, then closes any media still open. On a closed player: nothing.
     void Close();
@@ -76,7 +102,7 @@ public:
     void SetPaused(bool paused);
     // True while the player runs: started and not stopped.
     bool Enabled() const { return m_running; }
-    // True while media is open.
+    // True while media is open and started (not during a start).
     bool Open() const { return m_running; }
     // On: the end of the media goes back to its beginning and posts the reset
     // event; off: the end stops the player and posts the stop event.
@@ -92,6 +118,13 @@ public:
     std::int64_t CurrentTime() const;
     std::int64_t DurationTime() const;
 
+    // Runs `next` on this thread once mpv has let go of every file it was
+    // given (bounded, as a stop is), after every event posted before: the
+    // stop event of a Stop just made runs first. Never inside this call.
+    void WhenClosed(std::function<void()> next);
+
+    NotifyEvent OnStarted;
+    FailureEvent OnStartFailed;
     ProgressEvent OnProgress;
     NotifyEvent OnStop;
     NotifyEvent OnReset;
@@ -102,31 +135,40 @@ public:
     static QString AudioOutput();
 
 private:
-    enum class EventKind { Progress, Stop, Reset };
+    enum class EventKind { Started, Progress, Stop, Reset };
     struct Core;
 
     // mpv's callbacks, on mpv's threads: they only post the two below.
     static void wakeupCallback(void *context);
     static void renderCallback(void *context);
     // Posted by mpv's callbacks; both run on the user-interface thread.
+    // Every event of mpv's queue is taken by drainEvents.
     void drainEvents();
-    // The next event of mpv's queue (waiting up to `timeout` seconds); every
-    // event is taken through here.
-    const struct mpv_event *nextEvent(double timeout);
     void renderUpdate();
     void handleEvent(const struct mpv_event &event);
+    // Steps of a start, as mpv reports them.
+    void startPreloaded();
+    void startLoaded();
+    void startShowsPicture();
+    void failStart(const QString &reason);
+    bool starting() const;
+    void endStart();
     // Renders the current picture into the display (or skips it without one).
     void renderPicture();
     void applyRenderMode();
     // The end of the media: back to the start with Loop, else a stop.
     void reachedEnd();
-    // Stops mpv, marks the player stopped and returns once mpv has closed
-    // the file (bounded); posts nothing.
+    // Stops mpv and marks the player stopped; posts nothing.
     void stopMedia();
-    void waitUntilClosed();
     void post(EventKind kind);
+    // Posts `work` once mpv has let go of every file it has opened.
+    void postWhenClosed(std::function<void()> work);
+    // The stop event, posted once mpv has let go of the file.
+    void postStopEvent();
+    void closed();
     void deliver(EventKind kind, quint64 run);
-    [[noreturn]] void failStart(const QString &reason);
+    void deliverFailure(const EVideoPlayerError &error, quint64 run);
+    QString mediaName() const;
 
     std::unique_ptr<Core> m_core;
     VideoDisplay *m_display = nullptr;
