@@ -5,6 +5,7 @@
 
 #include "support/CaseName.h"
 #include "support/PdfText.h"
+#include "support/WithoutPrinters.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -187,8 +188,7 @@ TEST_F(PrintToPdfPrinter, PrintsTheRangeCopiesAndCollationTheDialogAsked)
 
 TEST_F(PrintToPdfPrinter, ThePreviewsPrinterIsAPdfFileTitledWithTheCaption)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a default printer is installed";
+    RUN_WITHOUT_PRINTERS();
     ReportPreviewForm form(report);
     form.setWindowTitle(QStringLiteral("Minimum Payment Calculator"));
     QPrinter printer(QPrinter::HighResolution);
