@@ -14,8 +14,9 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -300,6 +301,7 @@ private:
     QPrintEngine &m_pdf;
 };
 
+// The engines are the printer's to keep: QPrinter::setEngines takes neither.
 class SpoolerPrinter : public QPrinter
 {
 public:
@@ -308,10 +310,10 @@ public:
     {
         m_pdf.setOutputFormat(QPrinter::PdfFormat);
         m_pdf.setOutputFileName(file);
-        Engine = new SpoolerEngine(*m_pdf.printEngine());
-        setEngines(Engine, m_pdf.paintEngine());
+        Engine = std::make_unique<SpoolerEngine>(*m_pdf.printEngine());
+        setEngines(Engine.get(), m_pdf.paintEngine());
     }
-    SpoolerEngine *Engine;
+    std::unique_ptr<SpoolerEngine> Engine;
 
 private:
     QPrinter m_pdf { QPrinter::HighResolution };
