@@ -1,3 +1,4 @@
+#include "platform/app/Application.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPreviewForm.h"
@@ -8,13 +9,19 @@
 #include "support/WithoutPrinters.h"
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -335,6 +342,121 @@ TEST_F(PrintToPdfPrinter, APrinterJobOfAPageListLeavesTheSpoolerNoSelection)
     for (int i = 1; i <= PdfText::pageCount(file); ++i)
         pages.push_back(PdfText::page(file, i).section(QLatin1Char(' '), 1, 1).toInt());
     EXPECT_EQ(pages, std::vector<int>({ 2, 4 }));
+}
+
+// The user of the print dialog, as Qt's dialog on this system offers it:
+// Options, "Pages" with `pages` typed, printing to the PDF file `pdf`, then
+// Print. The dialog is filled once it shows, whatever printer it shows first.
+void printFromTheDialog(ReportPreviewForm &form, const QString &pdf, const QString &pages)
+{
+    auto *timer = new QTimer(&form);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &form, pdf, pages] {
+        auto *dialog = form.findChild<QPrintDialog *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *pagesChoice = dialog->findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"));
+        auto *pagesField = dialog->findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!printers || !file || !pagesChoice || !pagesField || !buttons) {
+            ADD_FAILURE() << "the print dialog lacks the fields of Qt's own";
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+        file->setText(pdf);
+        pagesChoice->setChecked(true);
+        pagesField->setText(pages);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    timer->start(20);
+    form.PrintFromDialog();
+    delete timer;
+}
+
+class PrintFromTheDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ReportLayout::LoadFromData(report,
+            QByteArray(FourPages).replace("\"recordCount\": 4", "\"recordCount\": 6"),
+            QStringLiteral("six.json"));
+        report.Generate();
+        Application::setErrorSink(
+            [this](const QString &, const QString &message) { shown << message; });
+    }
+    void TearDown() override { Application::setErrorSink({}); }
+
+    QTemporaryDir dir;
+    Report report;
+    QStringList shown;
+};
+
+// Qt's dialog hands a list it cannot read over as all pages, and a page
+// the report lacks as it is: either printed pages before.
+TEST_F(PrintFromTheDialog, APageListThatNamesAMissingPageOrCannotBeReadPrintsNothing)
+{
+    struct Case
+    {
+        const char *pages;
+        const char *message;
+    };
+    const Case cases[] = {
+        { "99", "The report has 6 pages: page 99 does not exist." },
+        { "7", "The report has 6 pages: page 7 does not exist." },
+        { "5-9", "The report has 6 pages: pages 7 to 9 do not exist." },
+        { "0", "The report has 6 pages: page 0 does not exist." },
+        { "abc",
+            "The report has 6 pages: \"abc\" is not a list of pages. Give pages from 1 to 6 "
+            "separated by commas, and ranges of pages with a hyphen, such as 1,3-6." },
+        { "2,,4",
+            "The report has 6 pages: \"2,,4\" is not a list of pages. Give pages from 1 to 6 "
+            "separated by commas, and ranges of pages with a hyphen, such as 1,3-6." },
+        { "-2",
+            "The report has 6 pages: \"-2\" is not a list of pages. Give pages from 1 to 6 "
+            "separated by commas, and ranges of pages with a hyphen, such as 1,3-6." },
+        { "",
+            "The report has 6 pages: no page is given. Give pages from 1 to 6 separated by "
+            "commas, and ranges of pages with a hyphen, such as 1,3-6." },
+    };
+    ReportPreviewForm form(report);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pages);
+        shown.clear();
+        const QString pdf = dir.filePath(QStringLiteral("refused %1.pdf").arg(c.pages));
+        printFromTheDialog(form, pdf, QString::fromLatin1(c.pages));
+        EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(), c.message);
+        EXPECT_FALSE(QFile::exists(pdf)) << "pages: " << PdfText::page(pdf, 1).toStdString();
+        EXPECT_EQ(report.PageCount(), 6) << "the preview keeps its pages";
+    }
+}
+
+TEST_F(PrintFromTheDialog, APageListPrintsExactlyItsPages)
+{
+    struct Case
+    {
+        const char *pages;
+        std::vector<int> printed;
+    };
+    // A range given backwards names the same pages forwards; a list prints
+    // its pages in ascending order.
+    const Case cases[] = { { "2,4", { 2, 4 } }, { "1,3,5-6", { 1, 3, 5, 6 } },
+        { " 6 , 1 ", { 1, 6 } }, { "3-1", { 1, 2, 3 } } };
+    ReportPreviewForm form(report);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pages);
+        const QString pdf = dir.filePath(QStringLiteral("printed %1.pdf").arg(c.pages));
+        printFromTheDialog(form, pdf, QString::fromLatin1(c.pages));
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+        std::vector<int> pages;
+        for (int i = 1; i <= PdfText::pageCount(pdf); ++i)
+            pages.push_back(PdfText::page(pdf, i).section(QLatin1Char(' '), 1, 1).toInt());
+        EXPECT_EQ(pages, c.printed);
+    }
 }
 
 } // namespace

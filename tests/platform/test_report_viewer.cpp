@@ -254,6 +254,44 @@ TEST_F(ReportViewerTest, ThumbnailAndOutlinePanesListThePagesAndGoThere)
     EXPECT_EQ(afterThumbnailClick, 2);
 }
 
+// Moving the highlight of a pane by keyboard goes to that page, as in
+// document viewers: the highlight and the page box agree at every step.
+TEST_F(ReportViewerTest, KeysInThumbnailsAndOutlineGoToThePageTheyHighlight)
+{
+    struct Step
+    {
+        const char *pane;
+        Qt::Key key;
+        int page;
+    };
+    const Step steps[] = { { "thumbnails", Qt::Key_Down, 2 }, { "thumbnails", Qt::Key_Down, 3 },
+        { "thumbnails", Qt::Key_End, 6 }, { "thumbnails", Qt::Key_Up, 5 },
+        { "thumbnails", Qt::Key_Home, 1 }, { "outline", Qt::Key_Down, 2 },
+        { "outline", Qt::Key_End, 6 }, { "outline", Qt::Key_Up, 5 } };
+    std::vector<int> current;
+    std::vector<int> highlighted;
+    open([&](ReportPreviewForm &form) {
+        QTest::keyClick(&form, Qt::Key_F9);
+        QTest::keyClick(&form, Qt::Key_F9, Qt::ShiftModifier);
+        for (const Step &step : steps) {
+            const bool thumbnails = QLatin1String(step.pane) == QLatin1String("thumbnails");
+            QAbstractItemView *pane
+                = thumbnails ? static_cast<QAbstractItemView *>(form.Thumbnails()) : form.Outline();
+            pane->setFocus();
+            QTest::keyClick(pane, step.key);
+            current.push_back(form.CurrentPage());
+            const QModelIndex item = pane->currentIndex();
+            highlighted.push_back(
+                thumbnails ? item.row() + 1 : item.data(Qt::UserRole).toInt() + 1);
+        }
+    });
+    std::vector<int> expected;
+    for (const Step &step : steps)
+        expected.push_back(step.page);
+    EXPECT_EQ(highlighted, expected) << "the keys move the highlight";
+    EXPECT_EQ(current, expected) << "the preview goes where the highlight is";
+}
+
 // A pane shown alone takes the room it asks for and the pages the rest: no
 // empty strip opens between the pane and the pages.
 TEST_F(ReportViewerTest, AShownPaneLeavesNoGapBesideThePages)

@@ -10,6 +10,7 @@
 #include "platform/report/ReportTextSearch.h"
 #include "platform/report/ReportUnits.h"
 
+#include "support/PagePart.h"
 #include "support/PaintedText.h"
 
 namespace {
@@ -77,16 +78,7 @@ QRectF inkWithin(const Report &report, int page, const QRectF &mm, double dpi)
     const int left = int(std::floor(dotsWanted.left()));
     const QRect area(
         left, top, int(std::ceil(dotsWanted.right())) - left, std::max(1, bottom - top + 1));
-    QImage image(area.size(), QImage::Format_RGB32);
-    const int perMetre = int(std::lround(dpi * 1000 / 25.4));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.translate(-area.topLeft());
-        report.PaintPage(page, painter);
-    }
+    const QImage image = PagePart(report, page, area, dpi);
     QRect ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

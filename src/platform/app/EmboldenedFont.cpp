@@ -1,5 +1,8 @@
 #include "platform/app/EmboldenedFont.h"
 
+#include "platform/app/SimpleGlyph.h"
+#include "platform/app/TrueTypeFile.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -36,41 +39,10 @@ private:
     const QByteArray &m_data;
 };
 
-void put16(QByteArray &out, quint16 value)
-{
-    out.append(char(value >> 8));
-    out.append(char(value & 0xff));
-}
-
-void put32(QByteArray &out, quint32 value)
-{
-    put16(out, quint16(value >> 16));
-    put16(out, quint16(value & 0xffff));
-}
-
-void set16(QByteArray &data, qsizetype at, quint16 value)
-{
-    qToBigEndian<quint16>(value, data.data() + at);
-}
-
-void set32(QByteArray &data, qsizetype at, quint32 value)
-{
-    qToBigEndian<quint32>(value, data.data() + at);
-}
-
-struct Point
-{
-    double x = 0;
-    double y = 0;
-    bool onCurve = true;
-};
-
-// A glyph made of contours (not of other glyphs).
-struct SimpleGlyph
-{
-    std::vector<int> ends; // last point of each contour
-    std::vector<Point> points;
-};
+using TrueType::Put16;
+using TrueType::Put32;
+using TrueType::Set16;
+using TrueType::Set32;
 
 std::optional<SimpleGlyph> readSimpleGlyph(const QByteArray &data)
 {
@@ -107,7 +79,7 @@ std::optional<SimpleGlyph> readSimpleGlyph(const QByteArray &data)
     glyph.points.resize(size_t(count));
     // Coordinates are deltas: short (one byte, with its sign in the flag),
     // repeated (none) or long (two bytes).
-    auto readAxis = [&](quint8 shortBit, quint8 sameBit, double Point::*axis) {
+    auto readAxis = [&](quint8 shortBit, quint8 sameBit, double SimpleGlyph::Point::*axis) {
         int value = 0;
         for (int i = 0; i < count; ++i) {
             const quint8 flag = flags[size_t(i)];
@@ -126,87 +98,12 @@ std::optional<SimpleGlyph> readSimpleGlyph(const QByteArray &data)
         }
         return true;
     };
-    if (!readAxis(0x02, 0x10, &Point::x) || !readAxis(0x04, 0x20, &Point::y))
+    if (!readAxis(0x02, 0x10, &SimpleGlyph::Point::x)
+        || !readAxis(0x04, 0x20, &SimpleGlyph::Point::y))
         return std::nullopt;
     for (int i = 0; i < count; ++i)
         glyph.points[size_t(i)].onCurve = flags[size_t(i)] & 0x01;
     return glyph;
-}
-
-// Moves every point outwards, away from the ink, so that each edge lies
-// `half` further out: the miter of the two edges that meet at the point,
-// kept short at sharp corners.
-void thicken(SimpleGlyph &glyph, double half)
-{
-    // Outer contours run clockwise in TrueType (y up) and holes the other
-    // way; the sign of the whole glyph's area says which way round it is.
-    double area = 0;
-    int first = 0;
-    for (const int end : glyph.ends) {
-        for (int i = first; i <= end; ++i) {
-            const Point &a = glyph.points[size_t(i)];
-            const Point &b = glyph.points[size_t(i == end ? first : i + 1)];
-            area += a.x * b.y - b.x * a.y;
-        }
-        first = end + 1;
-    }
-    if (area == 0)
-        return;
-    const double side = area < 0 ? 1 : -1;
-
-    const std::vector<Point> before = glyph.points;
-    first = 0;
-    for (const int end : glyph.ends) {
-        const int n = end - first + 1;
-        auto at = [&](int i) -> const Point & { return before[size_t(first + (i % n + n) % n)]; };
-        for (int i = 0; i < n; ++i) {
-            const Point &p = at(i);
-            // The nearest distinct points before and after.
-            int prev = i - 1;
-            while (prev > i - n && at(prev).x == p.x && at(prev).y == p.y)
-                --prev;
-            int next = i + 1;
-            while (next < i + n && at(next).x == p.x && at(next).y == p.y)
-                ++next;
-            if (prev == i - n || next == i + n)
-                continue; // a contour of one point
-            double inX = p.x - at(prev).x;
-            double inY = p.y - at(prev).y;
-            double outX = at(next).x - p.x;
-            double outY = at(next).y - p.y;
-            const double inLength = std::hypot(inX, inY);
-            const double outLength = std::hypot(outX, outY);
-            inX /= inLength;
-            inY /= inLength;
-            outX /= outLength;
-            outY /= outLength;
-            // Outward normals of the edge coming in and the edge going out.
-            const double n1x = -inY * side;
-            const double n1y = inX * side;
-            const double n2x = -outY * side;
-            const double n2y = outX * side;
-            const double d = 1 + n1x * n2x + n1y * n2y;
-            double mx = 0;
-            double my = 0;
-            if (d < 1e-3) {
-                // The contour turns back on itself: along the edge's normal.
-                mx = n1x * half;
-                my = n1y * half;
-            } else {
-                mx = (n1x + n2x) * half / d;
-                my = (n1y + n2y) * half / d;
-                const double length = std::hypot(mx, my);
-                if (length > 2 * half) {
-                    mx *= 2 * half / length;
-                    my *= 2 * half / length;
-                }
-            }
-            Point &moved = glyph.points[size_t(first + i)];
-            moved.x = p.x + mx;
-            moved.y = p.y + my;
-        }
-        first = end + 1;
-    }
 }
 
 struct Box
@@ -223,31 +120,31 @@ QByteArray writeSimpleGlyph(const SimpleGlyph &glyph, Box &box)
 {
     std::vector<int> xs;
     std::vector<int> ys;
-    for (const Point &p : glyph.points) {
+    for (const SimpleGlyph::Point &p : glyph.points) {
         xs.push_back(int(std::lround(p.x)));
         ys.push_back(int(std::lround(p.y)));
     }
     box = { *std::min_element(xs.begin(), xs.end()), *std::min_element(ys.begin(), ys.end()),
         *std::max_element(xs.begin(), xs.end()), *std::max_element(ys.begin(), ys.end()) };
     QByteArray out;
-    put16(out, quint16(glyph.ends.size()));
-    put16(out, quint16(box.xMin));
-    put16(out, quint16(box.yMin));
-    put16(out, quint16(box.xMax));
-    put16(out, quint16(box.yMax));
+    Put16(out, quint16(glyph.ends.size()));
+    Put16(out, quint16(box.xMin));
+    Put16(out, quint16(box.yMin));
+    Put16(out, quint16(box.xMax));
+    Put16(out, quint16(box.yMax));
     for (const int end : glyph.ends)
-        put16(out, quint16(end));
-    put16(out, 0); // no program
-    for (const Point &p : glyph.points)
+        Put16(out, quint16(end));
+    Put16(out, 0); // no program
+    for (const SimpleGlyph::Point &p : glyph.points)
         out.append(char(p.onCurve ? 0x01 : 0x00));
     int last = 0;
     for (const int x : xs) {
-        put16(out, quint16(x - last));
+        Put16(out, quint16(x - last));
         last = x;
     }
     last = 0;
     for (const int y : ys) {
-        put16(out, quint16(y - last));
+        Put16(out, quint16(y - last));
         last = y;
     }
     return out;
@@ -262,7 +159,7 @@ QByteArray withoutProgram(QByteArray composite)
         if (!r.has(at, 4))
             return composite;
         const quint16 flags = r.u16(at);
-        set16(composite, at, flags & ~0x0100);
+        Set16(composite, at, flags & ~0x0100);
         at += 4 + ((flags & 0x0001) ? 4 : 2);
         if (flags & 0x0008)
             at += 2;
@@ -282,69 +179,22 @@ QByteArray nameTable(const QString &family, const QString &postScript)
         = { { 1, family }, { 2, QStringLiteral("Regular") }, { 4, family }, { 6, postScript } };
     QByteArray table;
     QByteArray strings;
-    put16(table, 0); // format
-    put16(table, quint16(std::size(names)));
-    put16(table, quint16(6 + 12 * std::size(names))); // where the strings start
+    Put16(table, 0); // format
+    Put16(table, quint16(std::size(names)));
+    Put16(table, quint16(6 + 12 * std::size(names))); // where the strings start
     for (const auto &[id, text] : names) {
         QByteArray utf16;
         for (const QChar c : text)
-            put16(utf16, c.unicode());
-        put16(table, 3); // Windows
-        put16(table, 1); // Unicode BMP
-        put16(table, 0x0409); // English (United States)
-        put16(table, id);
-        put16(table, quint16(utf16.size()));
-        put16(table, quint16(strings.size()));
+            Put16(utf16, c.unicode());
+        Put16(table, 3); // Windows
+        Put16(table, 1); // Unicode BMP
+        Put16(table, 0x0409); // English (United States)
+        Put16(table, id);
+        Put16(table, quint16(utf16.size()));
+        Put16(table, quint16(strings.size()));
         strings += utf16;
     }
     return table + strings;
-}
-
-quint32 checksum(const QByteArray &data)
-{
-    quint32 sum = 0;
-    QByteArray padded = data;
-    while (padded.size() % 4 != 0)
-        padded.append('\0');
-    for (qsizetype i = 0; i < padded.size(); i += 4)
-        sum += qFromBigEndian<quint32>(padded.constData() + i);
-    return sum;
-}
-
-// A font file of these tables, in tag order, each on a four-byte boundary.
-QByteArray assemble(const std::map<QByteArray, QByteArray> &tables)
-{
-    const auto count = quint16(tables.size());
-    quint16 power = 1;
-    quint16 log2 = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray out;
-    put32(out, 0x00010000);
-    put16(out, count);
-    put16(out, quint16(power * 16));
-    put16(out, log2);
-    put16(out, quint16(count * 16 - power * 16));
-    qsizetype offset = 12 + 16 * count;
-    QByteArray body;
-    for (const auto &[tag, data] : tables) {
-        out.append(tag);
-        put32(out, checksum(data));
-        put32(out, quint32(offset + body.size()));
-        put32(out, quint32(data.size()));
-        body += data;
-        while (body.size() % 4 != 0)
-            body.append('\0');
-    }
-    out += body;
-    if (tables.count("head")) {
-        const qsizetype head = qFromBigEndian<quint32>(
-            out.constData() + 12 + 16 * std::distance(tables.begin(), tables.find("head")) + 8);
-        set32(out, head + 8, 0xB1B0AFBA - checksum(out));
-    }
-    return out;
 }
 
 } // namespace
@@ -364,7 +214,8 @@ QByteArray EmboldenedTrueType(
         const QByteArray tag = font.mid(record, 4);
         const qsizetype offset = r.u32(record + 8);
         const qsizetype length = r.u32(record + 12);
-        if (!r.has(offset, length))
+        // A font engine reads the first of two tables with one tag.
+        if (!r.has(offset, length) || tables.count(tag))
             return {};
         tables[tag] = font.mid(offset, length);
     }
@@ -390,7 +241,11 @@ QByteArray EmboldenedTrueType(
         || !Reader(tables["hhea"]).has(0, 36))
         return {};
     const int unitsPerEm = headR.u16(18);
-    const bool longOffsets = headR.s16(50) == 1;
+    // A font engine reads any format but 0 as long offsets.
+    const int locationFormat = headR.s16(50);
+    if (locationFormat != 0 && locationFormat != 1)
+        return {};
+    const bool longOffsets = locationFormat == 1;
     const int glyphs = Reader(tables["maxp"]).u16(4);
     const int metrics = Reader(tables["hhea"]).u16(34);
     if (unitsPerEm == 0 || metrics == 0 || metrics > glyphs
@@ -405,15 +260,22 @@ QByteArray EmboldenedTrueType(
     };
 
     const double half = strengthEm * unitsPerEm / 2;
+    // Far more than a face of thousands of glyphs needs (Tahoma: under a
+    // million), and a bound on the start-up's cost for a crafted one.
+    qint64 budget = qint64(1) << 24;
     QByteArray newGlyf;
     QByteArray newLoca;
     Box all { 32767, 32767, -32768, -32768 };
     for (int g = 0; g < glyphs; ++g) {
-        put32(newLoca, quint32(newGlyf.size()));
+        Put32(newLoca, quint32(newGlyf.size()));
         const qsizetype from = glyphOffset(g);
         const qsizetype to = glyphOffset(g + 1);
-        if (to <= from)
+        if (to == from)
             continue; // no outline (a space)
+        // A font engine reads a glyph whose data seems to end before it
+        // starts up to the end of the outlines.
+        if (to < from)
+            return {};
         if (!glyfR.has(from, to - from) || to - from < 10)
             return {};
         const QByteArray data = glyf.mid(from, to - from);
@@ -426,13 +288,13 @@ QByteArray EmboldenedTrueType(
             std::optional<SimpleGlyph> glyph = readSimpleGlyph(data);
             if (!glyph)
                 return {};
-            thicken(*glyph, half);
+            glyph->Thicken(half, budget);
             const int oldXMin = box.xMin;
             written = writeSimpleGlyph(*glyph, box);
             // The glyph stays where it stood: its left side bearing follows
             // its new left edge.
             const qsizetype at = lsbAt(g);
-            set16(hmtx, at, quint16(hmtxR.s16(at) + (box.xMin - oldXMin)));
+            Set16(hmtx, at, quint16(hmtxR.s16(at) + (box.xMin - oldXMin)));
         }
         all = { std::min(all.xMin, box.xMin), std::min(all.yMin, box.yMin),
             std::max(all.xMax, box.xMax), std::max(all.yMax, box.yMax) };
@@ -440,16 +302,20 @@ QByteArray EmboldenedTrueType(
         while (newGlyf.size() % 4 != 0)
             newGlyf.append('\0');
     }
-    put32(newLoca, quint32(newGlyf.size()));
+    Put32(newLoca, quint32(newGlyf.size()));
 
-    set16(head, 36, quint16(all.xMin));
-    set16(head, 38, quint16(all.yMin));
-    set16(head, 40, quint16(all.xMax));
-    set16(head, 42, quint16(all.yMax));
-    set16(head, 50, 1); // long offsets
-    set32(head, 8, 0); // the whole file's checksum, set when it is assembled
+    Set16(head, 36, quint16(all.xMin));
+    Set16(head, 38, quint16(all.yMin));
+    Set16(head, 40, quint16(all.xMax));
+    Set16(head, 42, quint16(all.yMax));
+    Set16(head, 50, 1); // long offsets
+    Set32(head, 8, 0); // the whole file's checksum, set when it is assembled
     tables["glyf"] = newGlyf;
     tables["loca"] = newLoca;
     tables["name"] = nameTable(family, postScript);
-    return assemble(tables);
+    // In tag order, as the table directory wants.
+    std::vector<TrueType::Table> ordered;
+    for (const auto &[tag, data] : tables)
+        ordered.push_back({ tag, data });
+    return TrueType::File(ordered);
 }

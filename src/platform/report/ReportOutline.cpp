@@ -1,5 +1,7 @@
 #include "platform/report/ReportOutline.h"
 
+#include <QKeyEvent>
+
 ReportOutline::ReportOutline(QWidget *parent)
     : QTreeWidget(parent)
 {
@@ -8,16 +10,25 @@ ReportOutline::ReportOutline(QWidget *parent)
     setColumnCount(1);
     setMinimumWidth(120);
     setMaximumWidth(220);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        const QVariant page = item->data(0, Qt::UserRole);
-        if (page.isValid())
-            emit PageChosen(page.toInt());
-    });
-    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        const QVariant page = item->data(0, Qt::UserRole);
-        if (page.isValid())
-            emit PageChosen(page.toInt());
-    });
+    connect(this, &QTreeWidget::itemClicked, this, &ReportOutline::choose);
+    connect(this, &QTreeWidget::itemActivated, this, &ReportOutline::choose);
+}
+
+void ReportOutline::choose(const QTreeWidgetItem *item)
+{
+    const QVariant page = item ? item->data(0, Qt::UserRole) : QVariant();
+    if (page.isValid())
+        emit PageChosen(page.toInt());
+}
+
+void ReportOutline::keyPressEvent(QKeyEvent *event)
+{
+    // A highlight moved by a key goes to its page, as in document viewers,
+    // so the highlight and the page shown agree.
+    const QTreeWidgetItem *before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (currentItem() != before)
+        choose(currentItem());
 }
 
 QSize ReportOutline::sizeHint() const

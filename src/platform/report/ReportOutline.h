@@ -3,7 +3,8 @@
 #include <QTreeWidget>
 
 // The outline pane of the preview: a node "Report" with one node below it
-// for each page of the last job. A click on a page's node asks to go there.
+// for each page of the last job. A click on a page's node, or a key that
+// moves the highlight onto it, asks to go there.
 class ReportOutline : public QTreeWidget
 {
     Q_OBJECT
@@ -24,4 +25,11 @@ public:
 
 signals:
     void PageChosen(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Asks to go to the page of `item`, if it is a page's node.
+    void choose(const QTreeWidgetItem *item);
 };

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,12 @@ public:
             // text's width is its design width.
             m_font.setKerning(false);
             m_font.setHintingPreference(QFont::PreferNoHinting);
+            // Letters one by one, without ligatures: a PDF's text then reads
+            // back as its letters ("fi", not U+FB01). Qt 6.4 has no
+            // QFont::setFeature to turn "liga" off; PreferNoShaping leaves out
+            // the shaping a script does not need (Latin), ligatures with it.
+            m_font.setStyleStrategy(
+                QFont::StyleStrategy(m_font.styleStrategy() | QFont::PreferNoShaping));
             m_metrics.emplace(m_font, &m_image);
         }
         return m_font;
@@ -152,18 +159,36 @@ QString shownText(const ReportElement &element, const QString &text, int pageNum
     return text;
 }
 
+// A picture as paper takes it: opaque, its transparent parts the white of
+// the page. A PDF picture with an alpha channel carries a soft mask, and a
+// soft mask makes CUPS's PostScript filter print the whole page as one
+// picture. Painted so on every device, the screen shows what prints; a
+// picture covers what lies beneath its box.
+QImage onWhite(const QImage &picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.setDotsPerMeterX(picture.dotsPerMeterX());
+    flat.setDotsPerMeterY(picture.dotsPerMeterY());
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    return flat;
+}
+
 // The picture of an element: its own, or the one at its path, decoded once
-// for the whole program and shared by every copy of the element.
+// for the whole program and shared by every copy of the element; opaque.
 QImage pictureOf(const ReportElement &element)
 {
     if (!element.Picture.isNull() || element.PicturePath.isEmpty())
-        return element.Picture;
+        return onWhite(element.Picture);
     static QMutex mutex;
     static QHash<QString, QImage> decoded;
     const QMutexLocker lock(&mutex);
     auto it = decoded.find(element.PicturePath);
     if (it == decoded.end())
-        it = decoded.insert(element.PicturePath, QImage(element.PicturePath));
+        it = decoded.insert(element.PicturePath, onWhite(QImage(element.PicturePath)));
     return *it;
 }
 
@@ -323,7 +348,12 @@ void PaintReportElement(QPainter &painter, const ReportElement &element, const Q
         paintShape(painter, element, box, dpiY);
         break;
     case ElementKind::Line: {
-        const double thickness = element.LineWeightPoints * dpiY / ReportUnits::PointsPerInch;
+        // At least one dot of the device: rules are painted without
+        // antialiasing, so a thinner one covers no pixel's centre and
+        // vanishes from a screen at a small zoom. Paper and printers, at 300
+        // dots per inch and more, keep every designed width of the reports.
+        const double thickness
+            = std::max(1.0, element.LineWeightPoints * dpiY / ReportUnits::PointsPerInch);
         painter.fillRect(QRectF(box.left(), box.top(), box.width(), thickness), element.LineColor);
         break;
     }

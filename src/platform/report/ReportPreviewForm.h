@@ -88,7 +88,9 @@ public:
     // Sets the print dialog up: printing to a file, a page range, the
     // current page, copies and collation; the suggested PDF file.
     void PrepareDialog(QPrintDialog &dialog) const;
-    // Opens the print dialog and prints what it asks.
+    // Opens the print dialog and prints what it asks. A page list that names
+    // a page the report lacks, or cannot be read, prints nothing: its
+    // refusal goes to the application-level handler.
     void PrintFromDialog();
 
     // Runs a new print job into the preview.

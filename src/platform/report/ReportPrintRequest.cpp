@@ -6,6 +6,8 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 std::vector<int> ReportPrintOrder(int pageCount, const ReportPrintRequest &request)
 {
@@ -56,6 +58,89 @@ std::vector<int> ReportPrintOrder(int pageCount, const ReportPrintRequest &reque
             order.insert(order.end(), size_t(copies), page);
     }
     return order;
+}
+
+namespace {
+
+QString reportHas(int pageCount)
+{
+    if (pageCount <= 0)
+        return QStringLiteral("The report has no pages");
+    return pageCount == 1 ? QStringLiteral("The report has 1 page")
+                          : QStringLiteral("The report has %1 pages").arg(pageCount);
+}
+
+// How a list is written, with an example the report's pages allow.
+QString howToWriteAList(int pageCount)
+{
+    if (pageCount <= 1)
+        return QStringLiteral("Give page 1.");
+    const QString example = pageCount == 2 ? QStringLiteral("1-2")
+        : pageCount == 3                   ? QStringLiteral("1,3")
+                                           : QStringLiteral("1,3-%1").arg(pageCount);
+    return QStringLiteral("Give pages from 1 to %1 separated by commas, and ranges of pages with "
+                          "a hyphen, such as %2.")
+        .arg(pageCount)
+        .arg(example);
+}
+
+// A page number of a list: its digits, blanks around them allowed. A number
+// too large for any report counts as the largest.
+std::optional<qint64> pageNumberOf(const QString &item)
+{
+    const QString digits = item.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = digits.toLongLong(&ok);
+    return ok ? number : std::numeric_limits<qint64>::max();
+}
+
+} // namespace
+
+ReportPageList ReadPageList(const QString &text, int pageCount)
+{
+    ReportPageList list;
+    if (text.trimmed().isEmpty()) {
+        list.Refusal = QStringLiteral("%1: no page is given. %2")
+                           .arg(reportHas(pageCount), howToWriteAList(pageCount));
+        return list;
+    }
+    std::vector<std::pair<qint64, qint64>> read;
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        const std::optional<qint64> first = pageNumberOf(ends.front());
+        const std::optional<qint64> last = pageNumberOf(ends.back());
+        if (ends.size() > 2 || !first || !last) {
+            list.Refusal
+                = QStringLiteral("%1: \"%2\" is not a list of pages. %3")
+                      .arg(reportHas(pageCount), text.trimmed(), howToWriteAList(pageCount));
+            return list;
+        }
+        read.emplace_back(std::min(*first, *last), std::max(*first, *last));
+    }
+    for (const auto &[first, last] : read) {
+        if (first >= 1 && last <= pageCount)
+            continue;
+        // The first part of the range the report lacks: page 0, or the pages
+        // after its last.
+        const qint64 from = first < 1 ? first : std::max<qint64>(first, pageCount + 1);
+        const qint64 to = first < 1 ? 0 : last;
+        list.Refusal = from == to
+            ? QStringLiteral("%1: page %2 does not exist.").arg(reportHas(pageCount)).arg(from)
+            : QStringLiteral("%1: pages %2 to %3 do not exist.")
+                  .arg(reportHas(pageCount))
+                  .arg(from)
+                  .arg(to);
+        return list;
+    }
+    for (const auto &[first, last] : read)
+        list.Ranges.emplace_back(int(first), int(last));
+    return list;
 }
 
 ReportPrintRequest ReportPrintRequestOf(const QPrinter &printer, int currentPage)

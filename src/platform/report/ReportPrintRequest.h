@@ -14,8 +14,10 @@ struct ReportPrintRequest
     enum Range { AllPages, PageRange, CurrentPage, Selection };
 
     Range PrintRange = AllPages;
-    // The page list of a page range, from 1, in the order given ("1,3,5-6":
-    // 1-1, 3-3, 5-6); empty: FromPage to ToPage.
+    // The page list of a page range, from 1 ("1,3,5-6": 1-1, 3-3, 5-6);
+    // empty: FromPage to ToPage. Each page prints once, in the order of the
+    // ranges. A printer keeps its list sorted (QPageRanges), so "6,1" typed
+    // in the print dialog prints page 1, then page 6.
     std::vector<std::pair<int, int>> Ranges;
     int FromPage = 0; // from 1; 0 with ToPage 0: no range given
     int ToPage = 0;
@@ -33,6 +35,19 @@ struct ReportPrintRequest
 // Collated copies repeat the whole range (2,3,2,3); uncollated copies repeat
 // each page (2,2,3,3).
 std::vector<int> ReportPrintOrder(int pageCount, const ReportPrintRequest &request);
+
+// A page list as the user types it in the print dialog, read for a report of
+// `pageCount` pages: pages and ranges "first-last" separated by commas,
+// blanks allowed around each ("1, 3, 5-6"). A range given backwards ("3-1")
+// is the same pages forwards.
+struct ReportPageList
+{
+    std::vector<std::pair<int, int>> Ranges; // from 1, first <= last, in the order given
+    // Why nothing may print, naming the report's pages ("The report has 6
+    // pages: page 99 does not exist."); empty when the list can print.
+    QString Refusal;
+};
+ReportPageList ReadPageList(const QString &text, int pageCount);
 
 // The request a printer carries after the print dialog, its whole page list
 // included; `currentPage` is the page the preview shows.

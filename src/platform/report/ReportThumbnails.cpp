@@ -4,6 +4,7 @@
 #include "platform/report/ReportPageView.h"
 
 #include <QAbstractListModel>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QStyle>
 #include <algorithm>
@@ -93,6 +94,16 @@ ReportThumbnails::ReportThumbnails(const Report &report, QWidget *parent)
         [this](const QModelIndex &index) { emit PageChosen(index.row()); });
     connect(this, &QListView::activated, this,
         [this](const QModelIndex &index) { emit PageChosen(index.row()); });
+}
+
+void ReportThumbnails::keyPressEvent(QKeyEvent *event)
+{
+    // A highlight moved by a key goes to its page, as in document viewers,
+    // so the highlight and the page shown agree.
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    if (currentIndex() != before && currentIndex().isValid())
+        emit PageChosen(currentIndex().row());
 }
 
 void ReportThumbnails::PagesChanged()

@@ -7,7 +7,8 @@ class ReportThumbnailModel;
 
 // The thumbnails pane of the preview: one small picture of each page of the
 // report's last job, numbered, painted when it first comes into sight. A
-// click on a page asks to go there.
+// click on a page, or a key that moves the highlight onto it, asks to go
+// there.
 class ReportThumbnails : public QListView
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
 
 signals:
     void PageChosen(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ReportThumbnailModel *m_model = nullptr;
