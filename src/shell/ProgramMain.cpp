@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/DesignFont.h"
+#include "platform/app/TerminationSignals.h"
 #include "shell/ApplicationInfo.h"
 #include "shell/TdmPenwick.h"
 #include "shell/TfmMain.h"
@@ -66,9 +67,9 @@ private:
     std::unique_ptr<QThread> m_thread;
 };
 
-} // namespace
-
-int ProgramMain(int argc, char **argv)
+// Brings the program up, runs it and takes it down; returns the exit code.
+// `closedOnSignal` tells whether a termination signal asked for the close.
+int RunProgram(int argc, char **argv, bool &closedOnSignal)
 {
     TAppInfo::Initialize();
     // Qt takes the first thread that asks for its thread data as the main
@@ -80,6 +81,16 @@ int ProgramMain(int argc, char **argv)
 
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    // A termination signal closes the main window as the user closes it,
+    // once the window is shown.
+    bool shown = false;
+    const TerminationSignals termination([&shown] {
+        if (!shown)
+            return false;
+        fmMain->close();
+        QCoreApplication::quit();
+        return true;
+    });
     const ApplicationIconLoader icon;
     // The design font's file is read meanwhile; its first user waits for it.
     auto designFonts = std::async(std::launch::async, &RegisterDesignFonts);
@@ -100,8 +111,14 @@ int ProgramMain(int argc, char **argv)
     auto aboutBox = std::make_unique<TfrmAbout>(mainWindow.get());
     frmAbout = aboutBox.get();
 
-    mainWindow->ShowMainWindow();
-    const int result = app.exec();
+    // A signal during start-up: there is no session to keep yet, so the window
+    // is never shown and nothing is written.
+    int result = 0;
+    if (TerminationSignals::Received() == 0) {
+        mainWindow->ShowMainWindow();
+        shown = true;
+        result = app.exec();
+    }
 
     // Destruction in reverse order of creation: the chapter frame, the about
     // box, the calculator frame, the main window, the data module. Nothing
@@ -115,5 +132,22 @@ int ProgramMain(int argc, char **argv)
     Application::guard([&] { dataModule->DataModuleDestroy(); });
     dmPenwick = nullptr;
     dataModule.reset();
+    // A signal noted after the user's close changes nothing.
+    closedOnSignal = !shown || termination.Acted();
+    return result;
+}
+
+} // namespace
+
+int ProgramMain(int argc, char **argv)
+{
+    // First of all, so that no signal finds the default action meanwhile.
+    TerminationSignals::Install();
+    bool closedOnSignal = false;
+    const int result = RunProgram(argc, argv, closedOnSignal);
+    // Everything is down: whoever sent the signal learns that it ended the
+    // program, as with any program it ends.
+    if (closedOnSignal)
+        TerminationSignals::EndBy(TerminationSignals::Received());
     return result;
 }

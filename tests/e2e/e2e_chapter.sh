@@ -8,10 +8,7 @@
 set -uo pipefail
 source "$2/lib.sh"
 e2e_begin "$@"
-builder="$build/tools/contentbuilder/penwick-content"
-[[ -x "$builder" ]] || e2e_fail "content builder missing"
-mkdir -p "$work/data"
-"$builder" --demo "$work/data/Penwick" >/dev/null || e2e_fail "demo content could not be made"
+e2e_install_demo
 temp="$work/data/Penwick/Temp"
 
 LC_ALL=C.UTF-8 PENWICK_AUDIO_OUTPUT=null PENWICK_COMMON_APPDATA="$work/data" \

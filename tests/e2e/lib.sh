@@ -174,6 +174,15 @@ e2e_add_user() {
   e2e_on_exit "userdel $user >/dev/null 2>&1"
 }
 
+# Makes the demo installation (short real videos) in $work/data/Penwick, or
+# fails the run.
+e2e_install_demo() {
+  local builder="$build/tools/contentbuilder/penwick-content"
+  [[ -x "$builder" ]] || e2e_fail "content builder missing"
+  mkdir -p "$work/data"
+  "$builder" --demo "$work/data/Penwick" >/dev/null || e2e_fail "demo content could not be made"
+}
+
 # Makes the standard installation in $work/data/Penwick, or fails the run.
 e2e_install_data() {
   mkdir -p "$work/data"

@@ -64,6 +64,10 @@ TEST(ScreenFit, FitInsideKeepsTheMinimumSize)
         { "grown to the minimum, then moved inside", { 900, 600, 100, 100 }, { 200, 150 },
             { 824, 600, 200, 150 } },
         { "no minimum", { 300, 100, 1100, 800 }, {}, Area },
+        { "stored with negative sizes: the minimum, moved inside", { 900, 600, -300, -200 },
+            { 200, 150 }, { 824, 600, 200, 150 } },
+        { "stored with no width: the minimum's", { 100, 100, 0, 300 }, { 200, 150 },
+            { 100, 100, 200, 300 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +80,9 @@ TEST(ScreenFit, NoKnownAreaLeavesTheFrameAsItIs)
     const QRect frame(5000, 5000, 300, 200);
     EXPECT_EQ(ScreenFit::FitInside(frame, QRect()), frame);
     EXPECT_EQ(ScreenFit::MoveInside(frame, QRect()), frame);
+    // Nor is a frame with no size and no minimum to give it one changed.
+    const QRect empty(100, 100, -300, -200);
+    EXPECT_EQ(ScreenFit::FitInside(empty, Area), empty);
 }
 
 } // namespace

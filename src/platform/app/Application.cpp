@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -102,7 +103,15 @@ void showErrorBox(const QString &title, const QString &message)
     box.exec();
 }
 
+// The message on the standard error stream, for when nobody answers a box.
+void writeErrorLine(const QString &title, const QString &message)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(message));
+}
+
 } // namespace
+
+bool Application::s_unattended = false;
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -177,10 +186,21 @@ void Application::setErrorSink(ErrorSink newSink)
     sink() = std::move(newSink);
 }
 
+void Application::setUnattended(bool unattended)
+{
+    s_unattended = unattended;
+}
+
 Application::ErrorSink &Application::sink()
 {
     static ErrorSink current;
-    if (!current)
-        current = showErrorBox;
+    if (!current) {
+        current = [](const QString &title, const QString &message) {
+            if (s_unattended)
+                writeErrorLine(title, message);
+            else
+                showErrorBox(title, message);
+        };
+    }
     return current;
 }

@@ -41,6 +41,10 @@ public:
     // Where handled errors are shown; tests replace it to record them.
     // Passing an empty function restores the message box.
     static void setErrorSink(ErrorSink sink);
+    // While set, the message box's place is taken by a line on the standard
+    // error stream: the program is closing on a signal, and nobody may be
+    // there to answer a box (a logout, a shutdown).
+    static void setUnattended(bool unattended);
 
     static QString messageOf(const std::exception &error);
 
@@ -55,4 +59,5 @@ public:
 
 private:
     static ErrorSink &sink();
+    static bool s_unattended;
 };

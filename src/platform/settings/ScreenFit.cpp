@@ -4,10 +4,13 @@ namespace ScreenFit {
 
 QRect FitInside(const QRect &frame, const QRect &available, const QSize &minimum)
 {
-    if (available.isEmpty() || !frame.isValid())
+    if (available.isEmpty())
         return frame;
-    const QSize size = frame.size().boundedTo(available.size()).expandedTo(minimum);
-    return MoveInside(QRect(frame.topLeft(), size), available);
+    // A side of no length, or less, takes the minimum's, as the window does.
+    const QSize size
+        = frame.size().expandedTo(QSize(0, 0)).boundedTo(available.size()).expandedTo(minimum);
+    const QRect sized(frame.topLeft(), size);
+    return sized.isValid() ? MoveInside(sized, available) : frame;
 }
 
 QRect MoveInside(const QRect &frame, const QRect &available)

@@ -8,9 +8,10 @@
 namespace ScreenFit {
 
 // `frame` limited to the size of `available`, but never below `minimum` (the
-// window's smallest outer size), then moved as MoveInside moves it. A frame
-// already inside comes back as it is; an empty `available` (no screen known)
-// leaves `frame` unchanged.
+// window's smallest outer size), then moved as MoveInside moves it; a side
+// stored as zero or less takes the minimum's length. A frame already inside
+// comes back as it is; an empty `available` (no screen known), or a frame
+// with no valid size even at the minimum, leaves `frame` unchanged.
 QRect FitInside(const QRect &frame, const QRect &available, const QSize &minimum = QSize());
 
 // `frame` moved the least distance that puts it inside `available`, keeping
