@@ -54,8 +54,10 @@ inline void RunThisTest()
     child.start(
         QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + name });
     const bool ended = child.waitForFinished(120000);
-    if (!ended)
+    if (!ended) {
         child.kill();
+        child.waitForFinished();
+    }
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
         << "without printers:\n"
