@@ -183,14 +183,6 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
     EXPECT_EQ(caption, QStringLiteral("Minimum Payment Calculator"));
     EXPECT_FALSE(minMax);
     EXPECT_TRUE(pageWidth) << "fitted to the page width, pages in one continuous column";
-    // The margins come from the printer in use, here the PDF device.
-    const ReportMargins margins
-        = MarginsFromPrinter(CurrentPrinterMeasures(frame->Report1->PrinterSetup));
-    const ReportPageSetup &setup = frame->Report1->PrinterSetup;
-    EXPECT_NEAR(setup.MarginTop(), double(margins.Top), 1e-6);
-    EXPECT_NEAR(setup.MarginBottom(), double(margins.Bottom), 1e-6);
-    EXPECT_NEAR(setup.MarginLeft(), double(margins.Left), 1e-6);
-    EXPECT_NEAR(setup.MarginRight(), double(margins.Right), 1e-6);
     EXPECT_FALSE(frame->ClientDataSet1->ControlsDisabled());
     EXPECT_EQ(QRect(frame->PrintPreviewLeft, frame->PrintPreviewTop, frame->PrintPreviewWidth,
                   frame->PrintPreviewHeight),
@@ -199,6 +191,57 @@ TEST_F(ReportFixture, PreviewOpensAtStoredGeometryAndStoresWhereItWasLeft)
     for (const char *line :
         { "lblPPHeight.Tag=550", "lblPPLeft.Tag=120", "lblPPTop.Tag=90", "lblPPWidth.Tag=650" })
         EXPECT_TRUE(file.contains(line)) << line;
+}
+
+// Stands in for the printer in use while it exists.
+class PrinterInUse
+{
+public:
+    explicit PrinterInUse(const PrinterMeasures &printer)
+        : m_replaced(SetPrinterMeasuring([printer](const ReportPageSetup &) { return printer; }))
+    {
+    }
+    ~PrinterInUse() { SetPrinterMeasuring(m_replaced); }
+
+private:
+    PrinterMeasuring m_replaced;
+};
+
+// Each preview fits the margins to the printer in use. On A4 paper, taller
+// than the Letter sheet the rule assumes, the bottom margin comes out
+// negative: the report keeps the one it had, the layout's 0.6 inch at first,
+// later the one an earlier preview set.
+TEST_F(ReportFixture, EveryPreviewFitsTheMarginsToThePrinterAndKeepsOneThatComesOutNegative)
+{
+    // 600 dots per inch, the printable area 100 dots in from each edge of
+    // the paper: Letter is 5100 x 6600 dots, A4 4961 x 7016.
+    constexpr PrinterMeasures letter { 600, 600, 4900, 6400, 100, 100 };
+    constexpr PrinterMeasures a4 { 600, 600, 4761, 6816, 100, 100 };
+    ASSERT_LT(MarginsFromPrinter(a4).Bottom, 0);
+    struct Press
+    {
+        const char *name;
+        PrinterMeasures printer;
+        double top, bottom, left, right; // inches
+    };
+    const Press presses[] = {
+        { "A4 first: the layout's bottom margin stays", a4, 0.17, 0.6, 0.17, 0.4 },
+        { "Letter", letter, 0.17, 0.17, 0.17, 0.17 },
+        { "A4 again: the bottom margin Letter gave stays", a4, 0.17, 0.17, 0.17, 0.4 },
+    };
+    create();
+    for (const Press &press : presses) {
+        SCOPED_TRACE(press.name);
+        const PrinterInUse printer(press.printer);
+        whenPreviewOpens();
+        frame->RzBitBtn1->click();
+        const ReportPageSetup &setup = frame->Report1->PrinterSetup;
+        // Single precision on the way in.
+        EXPECT_NEAR(setup.MarginTop(), press.top, 1e-6);
+        EXPECT_NEAR(setup.MarginBottom(), press.bottom, 1e-6);
+        EXPECT_NEAR(setup.MarginLeft(), press.left, 1e-6);
+        EXPECT_NEAR(setup.MarginRight(), press.right, 1e-6);
+    }
 }
 
 TEST_F(ReportFixture, EveryJobPutsThePreviewBackToTheStoredPlaceFittedIntoTheScreen)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,11 +62,25 @@ TEST(ChapterFiles, AHeldFileStaysUntilItIsLetGo)
     EXPECT_TRUE(QDir(root.path()).entryList(QDir::Files).isEmpty());
 }
 
+// Without a folder there is nothing to delete: a missing folder is not made,
+// and neither an empty name nor a chapter file's own name stands for the
+// current folder or the folder the file is in.
 TEST(ChapterFiles, AMissingFolderIsNoError)
 {
     QTemporaryDir root;
-    ChapterFiles::DeleteAll(root.filePath(QStringLiteral("absent")));
-    ChapterFiles::DeleteAll(QString());
+    ASSERT_TRUE(root.isValid());
+    const QString file = root.filePath(QStringLiteral("{free}.pnk"));
+    touch(file);
+    const QString absent = root.filePath(QStringLiteral("absent"));
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    for (const QString &folder : { absent, QString(), file }) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_NO_THROW(ChapterFiles::DeleteAll(folder));
+    }
+    QDir::setCurrent(current);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(absent));
 }
 
 } // namespace

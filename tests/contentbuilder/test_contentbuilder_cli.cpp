@@ -1,6 +1,7 @@
 #include "platform/db/ContentBuilder.h"
 #include "platform/db/KeyFile.h"
 #include "support/CaseName.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -262,14 +263,13 @@ void refuseClosedParent(const QString &below)
     QDir().mkdir(parent);
     QStringList arguments { "--demo", parent + below };
     QString program = Tool;
-    if (::geteuid() == 0) {
+    if (Unprivileged::AsRoot()) {
         // A copy of the tool where "nobody" can run it, wherever the build lies.
         const QString tool = run.Path("penwick-content");
         ASSERT_TRUE(QFile::copy(Tool, tool));
         QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOther | QFile::ReadOther);
         arguments.prepend(tool);
-        arguments
-            = QStringList { "--reuid=nobody", "--regid=nogroup", "--clear-groups" } + arguments;
+        arguments = Unprivileged::SetprivOptions() + arguments;
         program = QStringLiteral("setpriv");
         QFile::setPermissions(
             run.Root(), QFile::permissions(run.Root()) | QFile::ExeOther | QFile::ReadOther);

@@ -1,7 +1,8 @@
 # Shared helpers of the end-to-end scripts. Each script runs under its own
 # Xvfb display with openbox as the window manager, on a screen of
 # $PENWICK_E2E_SCREEN (WIDTHxHEIGHT, 1024x768 unless set); every script
-# passes on any screen of at least 1024 x 768.
+# passes on any screen of at least 1024 x 768. The tests' font configuration
+# ($FONTCONFIG_FILE, set by CTest) holds for everything a script starts.
 #
 # Whatever a script starts in the background it hands to e2e_track, and what
 # it must undo to e2e_on_exit: both run when the script ends, also when it
@@ -148,6 +149,20 @@ e2e_begin_as_root() {
     exit 77
   fi
   E2E_XVFB_OPTIONS=-ac e2e_under_xvfb "$@"
+  e2e_share_font_configuration
+}
+
+# Puts a copy of the tests' font configuration ($FONTCONFIG_FILE) where every
+# user can read it, wherever the source tree lies, and uses the copy from
+# now on: a user who cannot read it would get no fonts at all.
+e2e_share_font_configuration() {
+  local shared
+  [[ -n ${FONTCONFIG_FILE:-} ]] || return 0
+  shared=$(mktemp -d)
+  e2e_on_exit "rm -rf '$shared'"
+  chmod 755 "$shared"
+  install -m 644 "$FONTCONFIG_FILE" "$shared/fonts.conf" || e2e_fail "no font configuration at $FONTCONFIG_FILE"
+  export FONTCONFIG_FILE=$shared/fonts.conf
 }
 
 # Makes the throw-away user $1 (no home, no login; further options of

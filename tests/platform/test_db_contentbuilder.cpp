@@ -1,4 +1,5 @@
 #include "support/CaseName.h"
+#include "support/Unprivileged.h"
 #include "test_db_support.h"
 
 #include <QDirIterator>
@@ -121,13 +122,26 @@ INSTANTIATE_TEST_SUITE_P(Input, BuilderRejects,
             "is not a folder" }),
     CaseName());
 
+// A video its owner may not read is refused by name, and nothing is made.
+// Root reads every file, so as root the build runs as an unprivileged user
+// who owns the videos and the folder.
 TEST(ContentBuilder, UnreadableFileIsRejected)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     TestInstallation install;
-    QFile::setPermissions(install.chapters[1].FileName, QFileDevice::WriteOwner);
-    EXPECT_THROW(install.Build(), EContentError);
+    Unprivileged::GiveAway(install.Root());
+    ASSERT_TRUE(QFile::setPermissions(install.chapters[1].FileName, QFileDevice::WriteOwner));
+    const QString refusal = Unprivileged::Run([&install]() -> QString {
+        try {
+            install.Build();
+            return QStringLiteral("built");
+        } catch (const EContentError &e) {
+            return e.message();
+        }
+    });
+    EXPECT_TRUE(
+        refusal.startsWith(QStringLiteral("The video of chapter 2, \"%1\", cannot be read: ")
+                               .arg(install.chapters[1].FileName)))
+        << refusal.toStdString();
     EXPECT_FALSE(QFileInfo::exists(install.DataPath()));
 }
 

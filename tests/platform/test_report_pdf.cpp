@@ -4,12 +4,12 @@
 #include "platform/report/ReportMargins.h"
 
 #include "support/FixedSeparators.h"
+#include "support/WithoutPrinters.h"
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -130,8 +130,7 @@ TEST_F(ReportPdfTest, LandscapeGivesALandscapeLetterSheet)
 
 TEST(ReportPrinterMeasures, WithoutAPrinterThePdfDeviceMeasuresALetterSheet)
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "a printer is installed";
+    RUN_WITHOUT_PRINTERS();
     const PrinterMeasures m = CurrentPrinterMeasures(ReportPageSetup());
     ASSERT_GT(m.dx, 0);
     ASSERT_GT(m.dy, 0);

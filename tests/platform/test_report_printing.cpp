@@ -6,6 +6,7 @@
 
 #include "support/CaseName.h"
 #include "support/PdfText.h"
+#include "support/WithoutPrinters.h"
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -16,12 +17,13 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -194,8 +196,7 @@ TEST_F(PrintToPdfPrinter, PrintsTheRangeCopiesAndCollationTheDialogAsked)
 
 TEST_F(PrintToPdfPrinter, ThePreviewsPrinterIsAPdfFileTitledWithTheCaption)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a default printer is installed";
+    RUN_WITHOUT_PRINTERS();
     ReportPreviewForm form(report);
     form.setWindowTitle(QStringLiteral("Minimum Payment Calculator"));
     QPrinter printer(QPrinter::HighResolution);
@@ -307,6 +308,7 @@ private:
     QPrintEngine &m_pdf;
 };
 
+// The engines are the printer's to keep: QPrinter::setEngines takes neither.
 class SpoolerPrinter : public QPrinter
 {
 public:
@@ -315,10 +317,10 @@ public:
     {
         m_pdf.setOutputFormat(QPrinter::PdfFormat);
         m_pdf.setOutputFileName(file);
-        Engine = new SpoolerEngine(*m_pdf.printEngine());
-        setEngines(Engine, m_pdf.paintEngine());
+        Engine = std::make_unique<SpoolerEngine>(*m_pdf.printEngine());
+        setEngines(Engine.get(), m_pdf.paintEngine());
     }
-    SpoolerEngine *Engine;
+    std::unique_ptr<SpoolerEngine> Engine;
 
 private:
     QPrinter m_pdf { QPrinter::HighResolution };

@@ -2,6 +2,7 @@
 #include "platform/settings/SettingsLocation.h"
 #include "support/FifoGuard.h"
 #include "support/FileBytes.h"
+#include "support/Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,6 +54,7 @@ public:
     QString shared() const { return bin() + QStringLiteral("/penwick.ini"); }
     QString user() const { return m_root.filePath(QStringLiteral("home/.config/Penwick")); }
     QString own() const { return user() + QStringLiteral("/penwick.ini"); }
+    QString root() const { return m_root.path(); }
     bool make() const { return QDir().mkpath(bin()); }
 
     // This user may write nothing in the program folder.
@@ -167,18 +168,26 @@ TEST(SettingsLocation, UnreadableSharedFileStartsEmptySettings)
     }
 }
 
-// Without write access for real (as any user but root), the system's answer
-// picks the user's file.
+// Asked for real, the system answers for the user: the program folder
+// picks the shared file while the user may write in it, and the user's own
+// file once it is read-only. Root writes every folder, so as root the
+// question is asked as an unprivileged user who owns the folders.
 TEST(SettingsLocation, ReadOnlyProgramFolderPicksTheUsersFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes every folder";
     Folders folders;
     ASSERT_TRUE(folders.make());
-    ASSERT_TRUE(QFile::setPermissions(folders.bin(), QFile::ReadOwner | QFile::ExeOwner));
-    const SettingsLocation location = SettingsLocation::Choose(folders.shared(), folders.user());
-    QFile::setPermissions(folders.bin(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(str(location.FileName), str(folders.own()));
+    Unprivileged::GiveAway(folders.root());
+    const QString chosen = Unprivileged::Run([&folders] {
+        const QString writable
+            = SettingsLocation::Choose(folders.shared(), folders.user()).FileName;
+        QFile::setPermissions(folders.bin(), QFile::ReadOwner | QFile::ExeOwner);
+        const QString readOnly
+            = SettingsLocation::Choose(folders.shared(), folders.user()).FileName;
+        QFile::setPermissions(
+            folders.bin(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return writable + QLatin1Char('\n') + readOnly;
+    });
+    EXPECT_EQ(str(chosen), str(folders.shared() + QLatin1Char('\n') + folders.own()));
 }
 
 TEST(SettingsLocation, SharedFileLiesBesideTheExecutable)

@@ -5,8 +5,15 @@
 
 #include <QPageSize>
 #include <QPrinter>
+#include <utility>
 
 namespace {
+
+PrinterMeasuring &replacedPrinter()
+{
+    static PrinterMeasuring measuring;
+    return measuring;
+}
 
 long double roundMargin(long double dots, long double perInch)
 {
@@ -46,8 +53,15 @@ void ApplyPrinterMargins(ReportPageSetup &setup, const PrinterMeasures &printer)
     setup.SetMarginRight(float(m.Right));
 }
 
+PrinterMeasuring SetPrinterMeasuring(PrinterMeasuring measuring)
+{
+    return std::exchange(replacedPrinter(), std::move(measuring));
+}
+
 PrinterMeasures CurrentPrinterMeasures(const ReportPageSetup &setup)
 {
+    if (replacedPrinter())
+        return replacedPrinter()(setup);
     QPrinter printer(QPrinter::HighResolution);
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         // No printer installed: the PDF device has no paper of its own, so it

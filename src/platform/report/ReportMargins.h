@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class ReportPageSetup;
 
 // A report's page margins fitted to the printable area of a printer: what
@@ -46,5 +48,13 @@ void ApplyPrinterMargins(ReportPageSetup &setup, const PrinterMeasures &printer)
 
 // The measures of the printer a print job would use now: the default printer
 // with its current paper, or, when no printer is installed, the PDF device
-// with the report's paper, portrait way up.
+// with the report's paper, portrait way up. A measuring put in place with
+// SetPrinterMeasuring answers instead.
 PrinterMeasures CurrentPrinterMeasures(const ReportPageSetup &setup);
+
+// Puts `measuring` in the place of the printer in use for
+// CurrentPrinterMeasures (an empty function puts the printer back), so the
+// margin rule can be run with a printer the machine does not have. Returns
+// the measuring it replaces.
+using PrinterMeasuring = std::function<PrinterMeasures(const ReportPageSetup &)>;
+PrinterMeasuring SetPrinterMeasuring(PrinterMeasuring measuring);
