@@ -4,6 +4,7 @@
 #include "calculator/TfmeMinimumPayment.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportElement.h"
+#include "platform/report/ReportMargins.h"
 #include "platform/settings/IniFile.h"
 #include "platform/widgets/NumericEdit.h"
 
@@ -13,9 +14,10 @@
 // The calculator report over its longest schedule, the one the program shows:
 // the calculator frame itself, set to 50,000 at 0 % with a 0 % minimum
 // percentage (paid at the 15.00 floor, 3,334 months), prints it, so the title
-// band (legend, pie with its Balance and Interest points), the footer and the
-// margins of the printer in use are the program's own. With no printer
-// installed (the PDF device's margins) the job has 81 pages.
+// band (legend, pie with its Balance and Interest points) and the footer are
+// the program's own. The margins are those of a machine without a printer
+// (the PDF device's, on the report's Letter paper) whatever printers this one
+// has, so the job has 81 pages everywhere.
 struct LongReport
 {
     static constexpr int Months = 3334;
@@ -23,6 +25,7 @@ struct LongReport
 
     LongReport()
     {
+        SetPrinterMeasuring(PdfDeviceMeasures);
         TfmeMinimumPayment::SetDialogHook(
             [this](QWidget *, const QString &message, TMsgDlgType, const TMsgDlgButtons &) {
                 Problem = message;
@@ -40,6 +43,10 @@ struct LongReport
         frame.Report1PreviewFormCreate();
     }
 
+    ~LongReport() { SetPrinterMeasuring({}); }
+    LongReport(const LongReport &) = delete;
+    LongReport &operator=(const LongReport &) = delete;
+
     // Empty when the report is the one described above after a job;
     // otherwise what differs.
     QString Mismatch() const
@@ -54,10 +61,7 @@ struct LongReport
         if (!pie || pie->Chart.Series1.Points.size() != 2)
             return QStringLiteral("the pie lacks its two points, Balance and Interest");
         if (report.PageCount() != Pages)
-            return QStringLiteral("%1 pages, not %2: the margins are the installed printer's, "
-                                  "and %2 pages are the program's report with none")
-                .arg(report.PageCount())
-                .arg(Pages);
+            return QStringLiteral("%1 pages, not %2").arg(report.PageCount()).arg(Pages);
         return {};
     }
 

@@ -58,19 +58,10 @@ PrinterMeasuring SetPrinterMeasuring(PrinterMeasuring measuring)
     return std::exchange(replacedPrinter(), std::move(measuring));
 }
 
-PrinterMeasures CurrentPrinterMeasures(const ReportPageSetup &setup)
+namespace {
+
+PrinterMeasures measuresOf(const QPrinter &printer)
 {
-    if (replacedPrinter())
-        return replacedPrinter()(setup);
-    QPrinter printer(QPrinter::HighResolution);
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        // No printer installed: the PDF device has no paper of its own, so it
-        // takes the report's, portrait way up like a printer's sheet, and
-        // keeps its own printable-area margins.
-        printer.setPageSize(
-            QPageSize(setup.PaperSizeMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
-        printer.setPageOrientation(QPageLayout::Portrait);
-    }
     PrinterMeasures measures;
     measures.dx = printer.logicalDpiX();
     measures.dy = printer.logicalDpiY();
@@ -81,4 +72,34 @@ PrinterMeasures CurrentPrinterMeasures(const ReportPageSetup &setup)
     measures.ox = page.left() - paper.left();
     measures.oy = page.top() - paper.top();
     return measures;
+}
+
+// The PDF device has no paper of its own, so it takes the report's, portrait
+// way up like a printer's sheet, and keeps its own printable-area margins.
+void takeTheReportsPaper(QPrinter &printer, const ReportPageSetup &setup)
+{
+    printer.setPageSize(
+        QPageSize(setup.PaperSizeMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+} // namespace
+
+PrinterMeasures PdfDeviceMeasures(const ReportPageSetup &setup)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    takeTheReportsPaper(printer, setup);
+    return measuresOf(printer);
+}
+
+PrinterMeasures CurrentPrinterMeasures(const ReportPageSetup &setup)
+{
+    if (replacedPrinter())
+        return replacedPrinter()(setup);
+    QPrinter printer(QPrinter::HighResolution);
+    // No printer installed: the printer is the PDF device.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        takeTheReportsPaper(printer, setup);
+    return measuresOf(printer);
 }

@@ -52,6 +52,10 @@ void ApplyPrinterMargins(ReportPageSetup &setup, const PrinterMeasures &printer)
 // SetPrinterMeasuring answers instead.
 PrinterMeasures CurrentPrinterMeasures(const ReportPageSetup &setup);
 
+// The measures of the PDF device with the report's paper, portrait way up:
+// the printer in use where no printer is installed.
+PrinterMeasures PdfDeviceMeasures(const ReportPageSetup &setup);
+
 // Puts `measuring` in the place of the printer in use for
 // CurrentPrinterMeasures (an empty function puts the printer back), so the
 // margin rule can be run with a printer the machine does not have. Returns
